@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessRunner.h"
+#include "engine/MainThread.h"
+#include "engine/ProcessState.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+// A fresh process state, a headless engine on a manual clock (60 frames a second) and a log
+// capture, for every test.
+class EngineFixture : public ::testing::Test {
+protected:
+    EngineFixture() {
+        engine::MainThread::Reset();
+        engine::ProcessState::Reset();
+        engineInstance = std::make_unique<engine::Engine>();
+        runner = std::make_unique<engine::HeadlessRunner>(*engineInstance);
+    }
+    ~EngineFixture() override {
+        runner.reset();
+        engineInstance.reset();
+        engine::ProcessState::Reset();
+        engine::MainThread::Reset();
+    }
+
+    engine::Engine& Engine() { return *engineInstance; }
+    engine::HeadlessRunner& Runner() { return *runner; }
+    engine::Scheduler& Scheduler() { return engineInstance->GetScheduler(); }
+    engine::SceneManager& Scenes() { return engineInstance->Scenes(); }
+
+    LogCapture log;
+
+private:
+    std::unique_ptr<engine::Engine> engineInstance;
+    std::unique_ptr<engine::HeadlessRunner> runner;
+};
+
+}  // namespace testsupport
