@@ -1,6 +1,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "platform/files/DataFolder.h"
+#include "platform/secure/SecureStore.h"
 #include "platform/storage/KeyValueStore.h"
 
 #include <cstdlib>
@@ -23,10 +24,12 @@ TempFolder::~TempFolder() {
 TempDataFolder::TempDataFolder() {
     platform::DataFolder::SetPath(folder.Path());
     platform::KeyValueStore::OpenCurrent(folder.Path());
+    platform::SecureStore::SetCurrent(std::make_shared<platform::MemorySecureStore>());
 }
 
 TempDataFolder::~TempDataFolder() {
     platform::KeyValueStore::CloseCurrent();
+    platform::SecureStore::SetCurrent(nullptr);
     platform::DataFolder::SetPath({});
 }
 
