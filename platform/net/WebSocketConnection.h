@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class NetIo;
+
+// One TLS WebSocket client connection ("wss://" only). Peer chain and host name are always
+// verified (TlsTrust); extra request headers go on the opening handshake.
+//
+// Lives on the shared I/O thread: every callback is called there, in this order: Opened or
+// OpenFailed; then Data for received bytes and Error for a failure of an open connection; then
+// Closed once the open connection has ended. Connect, Send and Close may be called from any
+// thread. Abandon() before dropping the owner: after it returns no callback runs again (unless
+// it is called from a callback, which then finishes first).
+class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnection> {
+public:
+    enum class State { Idle, Connecting, Open, Closing, Closed };
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    struct Callbacks {
+        std::function<void()> Opened;
+        std::function<void(const std::string& error)> OpenFailed;
+        // Received bytes; `messageEnd` marks the last piece of one text message.
+        std::function<void(std::string_view bytes, bool messageEnd)> Data;
+        std::function<void(const std::string& error)> Error;
+        std::function<void(int closeCode)> Closed;
+    };
+
+    // `chunkSize` 0 delivers each message whole; otherwise the bytes come in reads of at most
+    // that many bytes.
+    static std::shared_ptr<WebSocketConnection> Create(Callbacks callbacks, std::size_t chunkSize = 0);
+    ~WebSocketConnection();
+
+    // Starts opening `url` with `headers` on the handshake. Only once per connection object.
+    void Connect(const std::string& url, Headers headers);
+    // Queues one text message; dropped unless the connection is open.
+    void Send(std::string text);
+    // Starts the closing handshake (or gives up a connection still opening).
+    void Close(int code, std::string reason);
+    // Drops the callbacks; see the class comment.
+    void Abandon();
+
+    State GetState() const { return state.load(); }
+    bool IsOpen() const { return state.load() == State::Open; }
+
+private:
+    struct Impl;
+    explicit WebSocketConnection(Callbacks callbacks, std::size_t chunkSize);
+    void OnOpened();
+    void ReadNext();
+    void WriteNext();
+    void OnReadEnded(const std::string& error, bool cleanClose, int peerCode);
+
+    std::atomic<State> state{State::Idle};
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace platform
