@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Log.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Every setting of the program, read from the settings file in the user's config folder and
+// then from the command line (flags win). Plain data; the entry point hands each value to the
+// layer that uses it.
+struct AppSettings {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::filesystem::path dataDir;
+    std::string server;
+    std::string transport;
+    std::optional<int> tcpPort;
+    std::string adminServer;
+    std::filesystem::path caFile;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool help = false;
+};
+
+// The outcome of reading settings: the values and the problems found (unknown keys, bad values).
+struct AppSettingsResult {
+    AppSettings settings;
+    std::vector<std::string> errors;
+    bool Ok() const { return errors.empty(); }
+};
+
+// The settings file: $XDG_CONFIG_HOME/dominoes/settings.conf (else ~/.config/...).
+std::filesystem::path DefaultSettingsFile();
+// The data folder used when none is set: $XDG_DATA_HOME/dominoes (else ~/.local/share/...).
+std::filesystem::path DefaultDataDir();
+
+// Reads "key = value" lines (# starts a comment) and then the flags (argv[1..]); a flag
+// "--key value" or "--key=value" overrides the file's key. Keys are the flag names without "--".
+AppSettingsResult ReadSettings(const std::optional<std::filesystem::path>& settingsFile, const std::vector<std::string>& args);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#include "scenes/SceneRegistry.h"
+
+#include "scenes/StartUpScene.h"
+
+namespace scenes {
+
+void RegisterScenes(engine::SceneManager& scenes) {
+    scenes.Register("DebugServer", [](engine::Scene&) {});
+    scenes.Register("ApplicationInstaller", BuildStartUpScene);
+    scenes.Register("MainMenu", [](engine::Scene&) {});
+    scenes.Register("Game", [](engine::Scene&) {});
+}
+
+}  // namespace scenes

@@ -1,0 +1,67 @@
+#include "app/src/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+std::filesystem::path WriteFile(const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("dominoes-settings-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".conf");
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(AppSettings, FlagsOverrideTheFileAndEveryKeyIsRead) {
+    auto file = WriteFile(
+        "# comment\nserver = game.example:443\ntransport = tcp\ntcp-port = 5000\nheadless = true\nlog-level = warning\n");
+    auto r = app::ReadSettings(file, {"--server", "127.0.0.1:8443", "--frames=30", "--seconds", "2.5", "--data-dir", "/tmp/d",
+                                      "--admin-server", "127.0.0.1:9000", "--ca-file", "/tmp/ca.pem"});
+    ASSERT_TRUE(r.Ok()) << r.errors.front();
+    EXPECT_EQ(r.settings.server, "127.0.0.1:8443");
+    EXPECT_EQ(r.settings.transport, "tcp");
+    EXPECT_EQ(r.settings.tcpPort, 5000);
+    EXPECT_TRUE(r.settings.headless);
+    EXPECT_EQ(r.settings.frames, 30);
+    EXPECT_DOUBLE_EQ(*r.settings.seconds, 2.5);
+    EXPECT_EQ(r.settings.dataDir, "/tmp/d");
+    EXPECT_EQ(r.settings.adminServer, "127.0.0.1:9000");
+    EXPECT_EQ(r.settings.caFile, "/tmp/ca.pem");
+    EXPECT_EQ(r.settings.logLevel, engine::LogLevel::Warning);
+    std::filesystem::remove(file);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* fragment;
+};
+
+TEST(AppSettings, BadValuesAreReportedWithTheirKey) {
+    const BadCase cases[] = {
+        {{"--transport", "udp"}, "--transport"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--tcp-port", "70000"}, "--tcp-port"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--server"}, "needs a value"},
+        {{"--colour", "red"}, "unknown setting 'colour'"},
+        {{"stray"}, "unexpected argument"},
+    };
+    for (const auto& c : cases) {
+        auto r = app::ReadSettings(std::nullopt, c.args);
+        ASSERT_FALSE(r.Ok()) << c.fragment;
+        EXPECT_NE(r.errors.front().find(c.fragment), std::string::npos) << r.errors.front();
+    }
+}
+
+TEST(AppSettings, DataFolderDefaultsUnderXdgDataHome) {
+    ::setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+    auto r = app::ReadSettings(std::nullopt, {"--headless"});
+    EXPECT_TRUE(r.settings.headless);
+    EXPECT_EQ(r.settings.dataDir, std::filesystem::path("/tmp/xdg-data/dominoes"));
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
