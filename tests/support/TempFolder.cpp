@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 
+#include "engine/ProcessState.h"
 #include "platform/files/DataFolder.h"
 #include "platform/secure/SecureStore.h"
 #include "platform/storage/KeyValueStore.h"
@@ -21,16 +22,35 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path, ec);
 }
 
-TempDataFolder::TempDataFolder() {
-    platform::DataFolder::SetPath(folder.Path());
+namespace {
+
+TempDataFolder*& Active() {
+    static TempDataFolder* active = nullptr;
+    return active;
+}
+
+}  // namespace
+
+TempDataFolder::TempDataFolder() : secrets(std::make_shared<platform::MemorySecureStore>()) {
+    Wire();
     platform::KeyValueStore::OpenCurrent(folder.Path());
-    platform::SecureStore::SetCurrent(std::make_shared<platform::MemorySecureStore>());
+    Active() = this;
+    // Registered after the platform's own hooks, so it runs after them and wires this folder again.
+    engine::ProcessState::AddResetHook("testsupport::TempDataFolder", [] {
+        if (Active() != nullptr) Active()->Wire();
+    });
 }
 
 TempDataFolder::~TempDataFolder() {
+    if (Active() == this) Active() = nullptr;
     platform::KeyValueStore::CloseCurrent();
     platform::SecureStore::SetCurrent(nullptr);
     platform::DataFolder::SetPath({});
+}
+
+void TempDataFolder::Wire() {
+    platform::DataFolder::SetPath(folder.Path());
+    platform::SecureStore::SetCurrent(secrets);
 }
 
 }  // namespace testsupport

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/secure/SecureStore.h"
+
 #include <filesystem>
+#include <memory>
 
 namespace testsupport {
 
@@ -21,8 +24,9 @@ private:
 
 // A temporary data folder wired into the platform for one test: the data folder setting points at
 // it, the current key-value store is opened in it, and the secure store is a fresh in-memory one.
-// On destruction the store is closed, the settings go back to their defaults and the folder is
-// removed.
+// engine::ProcessState::Reset keeps that wiring (the store reopens from the folder, the in-memory
+// secrets stay, as a keyring would). On destruction the store is closed, the settings go back to
+// their defaults and the folder is removed. One at a time.
 class TempDataFolder {
 public:
     TempDataFolder();
@@ -31,9 +35,13 @@ public:
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
     const std::filesystem::path& Path() const { return folder.Path(); }
+    const std::shared_ptr<platform::MemorySecureStore>& Secrets() const { return secrets; }
 
 private:
+    void Wire();
+
     TempFolder folder;
+    std::shared_ptr<platform::MemorySecureStore> secrets;
 };
 
 }  // namespace testsupport
