@@ -80,6 +80,7 @@ void Engine::RunFixedSteps() {
         for (auto& c : live)
             if (c) c->RunFixedUpdate();
         scheduler.RunFixedStep();
+        ++fixedStepCount;
     }
     // A long frame does not leave a backlog of fixed steps behind it.
     if (steps == options.maxFixedStepsPerFrame) fixedAccumulator = 0;

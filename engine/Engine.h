@@ -60,6 +60,8 @@ public:
     double realTime = 0;
     double timeScale = 1;
     long long frameCount = 0;
+    // Fixed steps completed so far (the one running not included).
+    long long fixedStepCount = 0;
     double fixedDeltaTime;
 
     // Internals for GameObject::Destroy.
