@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/EnumNames.h"
-
-#include <array>
-#include <string_view>
-#include <utility>
+#include "foundation/serialization/EnumNames.h"
 
 namespace Tessary::Application {
 
@@ -21,19 +17,18 @@ enum class ApplicationInstallerStates {
     LoadLocalization = 7,
 };
 
-}  // namespace Tessary::Application
+constexpr auto EnumNames(ApplicationInstallerStates) {
+    using enum ApplicationInstallerStates;
+    return Common::Serialization::Names<ApplicationInstallerStates>({
+        {None, "None"},
+        {ApplicationManagerInstall, "ApplicationManagerInstall"},
+        {AdsInstall, "AdsInstall"},
+        {ConnectToServer, "ConnectToServer"},
+        {Authorization, "Authorization"},
+        {UpdateDatabase, "UpdateDatabase"},
+        {CreateInputStrategy, "CreateInputStrategy"},
+        {LoadLocalization, "LoadLocalization"},
+    });
+}
 
-template <>
-struct engine::EnumNames<Tessary::Application::ApplicationInstallerStates> {
-    using E = Tessary::Application::ApplicationInstallerStates;
-    static constexpr std::array<std::pair<E, std::string_view>, 8> values{{
-        {E::None, "None"},
-        {E::ApplicationManagerInstall, "ApplicationManagerInstall"},
-        {E::AdsInstall, "AdsInstall"},
-        {E::ConnectToServer, "ConnectToServer"},
-        {E::Authorization, "Authorization"},
-        {E::UpdateDatabase, "UpdateDatabase"},
-        {E::CreateInputStrategy, "CreateInputStrategy"},
-        {E::LoadLocalization, "LoadLocalization"},
-    }};
-};
+}  // namespace Tessary::Application

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/EnumNames.h"
 #include "engine/Log.h"
 #include "foundation/fsm/IFiniteStateMachine.h"
 #include "foundation/fsm/IState.h"
 #include "foundation/fsm/TransitionRules.h"
+#include "foundation/serialization/EnumNames.h"
 
 #include <map>
 #include <memory>
@@ -83,8 +83,8 @@ public:
 
 private:
     static std::string StateName(TStatesType state) {
-        if constexpr (engine::NamedEnum<TStatesType>) {
-            return engine::EnumName(state);
+        if constexpr (Common::Serialization::NamedEnum<TStatesType>) {
+            return Common::Serialization::EnumToString(state);
         } else {
             return std::to_string(static_cast<long long>(state));
         }

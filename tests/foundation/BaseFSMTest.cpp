@@ -9,15 +9,10 @@ namespace {
 
 enum class States { None = 0, A = 1, B = 2, C = 3 };
 
-}  // namespace
-
-template <>
-struct engine::EnumNames<States> {
-    static constexpr std::array<std::pair<States, std::string_view>, 4> values{
-        {{States::None, "None"}, {States::A, "A"}, {States::B, "B"}, {States::C, "C"}}};
-};
-
-namespace {
+constexpr auto EnumNames(States) {
+    using enum States;
+    return Common::Serialization::Names<States>({{None, "None"}, {A, "A"}, {B, "B"}, {C, "C"}});
+}
 
 using Machine = Common::FSM::BaseFSM<States, Common::FSM::IState>;
 using Rules = Common::FSM::TransitionRules<States>;
