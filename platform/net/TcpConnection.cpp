@@ -37,16 +37,16 @@ struct TcpConnection::Impl {
     tcp::resolver resolver;
     tcp::socket socket;
     asio::steady_timer timer;
-    std::recursive_mutex callbackMutex;
+    std::atomic<bool> abandoned{false};
     Callbacks callbacks;
     std::array<char, READ_SIZE> buffer{};
     std::deque<std::string> outgoing;
     bool closeRequested = false;
 
+    // Callbacks run on the strand only, so checking the flag first is enough.
     template <typename F>
     void Call(F&& f) {
-        std::lock_guard lock(callbackMutex);
-        f(callbacks);
+        if (!abandoned) f(callbacks);
     }
 };
 
@@ -57,10 +57,7 @@ std::shared_ptr<TcpConnection> TcpConnection::Create(Callbacks callbacks) {
 TcpConnection::TcpConnection(Callbacks callbacks) : impl(std::make_unique<Impl>(std::move(callbacks))) {}
 TcpConnection::~TcpConnection() = default;
 
-void TcpConnection::Abandon() {
-    std::lock_guard lock(impl->callbackMutex);
-    impl->callbacks = {};
-}
+void TcpConnection::Abandon() { impl->abandoned = true; }
 
 void TcpConnection::Connect(const std::string& host, const std::string& port) {
     State expected = State::Idle;

@@ -58,7 +58,7 @@ struct WebSocketConnection::Impl {
     WssAddress address;
     Headers headers;
 
-    std::recursive_mutex callbackMutex;
+    std::atomic<bool> abandoned{false};
     Callbacks callbacks;
     std::size_t chunkSize;
 
@@ -69,10 +69,10 @@ struct WebSocketConnection::Impl {
     int closeCode = 1000;
     std::string closeReason;
 
+    // Callbacks run on the strand only, so checking the flag first is enough.
     template <typename F>
     void Call(F&& f) {
-        std::lock_guard lock(callbackMutex);
-        f(callbacks);
+        if (!abandoned) f(callbacks);
     }
 };
 
@@ -85,10 +85,7 @@ WebSocketConnection::WebSocketConnection(Callbacks callbacks, std::size_t chunkS
 
 WebSocketConnection::~WebSocketConnection() = default;
 
-void WebSocketConnection::Abandon() {
-    std::lock_guard lock(impl->callbackMutex);
-    impl->callbacks = {};
-}
+void WebSocketConnection::Abandon() { impl->abandoned = true; }
 
 void WebSocketConnection::Connect(const std::string& url, Headers headers) {
     State expected = State::Idle;

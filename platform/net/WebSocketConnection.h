@@ -18,8 +18,8 @@ class NetIo;
 // Lives on the shared I/O thread: every callback is called there, in this order: Opened or
 // OpenFailed; then Data for received bytes and Error for a failure of an open connection; then
 // Closed once the open connection has ended. Connect, Send and Close may be called from any
-// thread. Abandon() before dropping the owner: after it returns no callback runs again (unless
-// it is called from a callback, which then finishes first).
+// thread. Abandon() before dropping the owner: callbacks stop being called (one that already began
+// may finish), so they should hold their owner weakly. Abandon never blocks.
 class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnection> {
 public:
     enum class State { Idle, Connecting, Open, Closing, Closed };
