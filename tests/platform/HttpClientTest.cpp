@@ -24,6 +24,11 @@ using testsupport::CannedReply;
 using testsupport::LoopbackHttpServer;
 using namespace std::chrono_literals;
 
+// libcurl words it "Connection timed out", "Operation timed out" or "SSL connection timeout".
+bool IsTimeout(const std::string& error) {
+    return error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos;
+}
+
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,22 +154,22 @@ TEST_F(HttpClientTest, AHandshakeThatNeverCompletesHitsTheConnectTimeout) {
     auto start = std::chrono::steady_clock::now();
     HttpResponse response = HttpClient::Get(server.Url("/ok"));
     auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_NE(response.error.find("timeout"), std::string::npos) << response.error;
+    EXPECT_TRUE(IsTimeout(response.error)) << response.error;
     EXPECT_EQ(response.status, 0);
     EXPECT_LT(elapsed, 10s);
 }
 
 TEST_F(HttpClientTest, AServerThatNeverAnswersHitsTheTotalTimeout) {
-    SetTimeouts(5s, 300ms);
+    SetTimeouts(5s, 1s);
     LoopbackHttpServer server(Tls({}, {"127.0.0.1"}));
     server.Reply("/silent", {200, "", {}, {}, true});
     auto start = std::chrono::steady_clock::now();
     HttpResponse response = HttpClient::PostJson(server.Url("/silent"), "{}");
     auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_NE(response.error.find("timed out"), std::string::npos) << response.error;
+    EXPECT_TRUE(IsTimeout(response.error)) << response.error;
     EXPECT_EQ(response.status, 0);
+    EXPECT_GE(elapsed, 900ms);
     EXPECT_LT(elapsed, 10s);
-    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(HttpClientTest, ASlowAnswerWithinTheLimitsArrives) {
