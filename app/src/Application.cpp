@@ -1,7 +1,12 @@
 #include "app/src/Application.h"
 
+#include "application/localization/LoadLocalizationsState.h"
+#include "application/launcher/ApplicationLauncher.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/device/Device.h"
+#include "platform/files/DataFolder.h"
+#include "platform/net/TlsTrust.h"
 #include "scenes/SceneRegistry.h"
 
 #include <chrono>
@@ -28,15 +33,24 @@ void RunHeadless(engine::Engine& engine, const AppSettings& settings) {
     }
 }
 
+// Hands each setting to the layer that uses it.
+void ApplySettings(const AppSettings& settings) {
+    engine::Log::SetSinkLevel(settings.logLevel);
+    platform::DataFolder::SetPath(settings.dataDir);
+    if (!settings.caFile.empty()) platform::TlsTrust::SetExtraCaFile(settings.caFile.string());
+}
+
 }  // namespace
 
 int RunApplication(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
+    Tessary::Localization::LoadLocalizationsState::SetAdminServer(settings.adminServer);
     engine::Engine engine;
     scenes::RegisterScenes(engine.Scenes());
     engine.Scenes().LoadScene(scenes::kStartScene);
     RunHeadless(engine, settings);
     engine.Quit();
+    platform::Device::SetQuitHook(nullptr);
     return 0;
 }
 
