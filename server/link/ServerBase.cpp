@@ -1,0 +1,31 @@
+#include "server/link/ServerBase.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace Tessary::Server {
+
+ServerBase::ServerBase() {
+    auto* engine = engine::Engine::Current();
+    if (!engine) {
+        engine::Log::Warning("ServerBase: no engine runs, so no message is ever delivered");
+        return;
+    }
+    disposable = engine->GetScheduler().EveryFrame([this] {
+        // A listener may drop the last reference to this server; keep it for the step.
+        auto keep = weak_from_this().lock();
+        DoUpdate();
+    });
+    quitSubscription = engine->GetScheduler().OnQuit([this] {
+        auto keep = weak_from_this().lock();
+        Disconnect();
+    });
+}
+
+ServerBase::~ServerBase() = default;
+
+void ServerBase::Dispose() { disposable.Cancel(); }
+
+void ServerBase::Disconnect() { disposable.Cancel(); }
+
+}  // namespace Tessary::Server

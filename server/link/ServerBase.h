@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/Signal.h"
+#include "engine/Subscription.h"
+#include "foundation/container/IContainerItem.h"
+#include "server/link/RequestCode.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace Tessary::Server {
+
+// The one interface through which the client talks to the game server. Registered in the
+// container under ServerBase. Runs its DoUpdate once per engine frame from construction until
+// Disconnect or Dispose, and disconnects when the application quits. Main thread. Held by
+// std::shared_ptr (the frame step keeps itself alive through it).
+class ServerBase : public Container::IContainerItem, public std::enable_shared_from_this<ServerBase> {
+public:
+    static constexpr const char* DATA_KEY = "data";
+    static constexpr const char* ADDITIONAL_DATA_KEY = "additional_data";
+
+    // The result of a connection attempt or a transport error (error null on success).
+    engine::Signal<bool, const std::optional<std::string>&> ConnectionResult;
+    // Declared for listeners; never raised.
+    engine::Signal<bool, const std::optional<std::string>&> LoginResult;
+    engine::Signal<> RoomJoined;
+    engine::Signal<const std::string&> RoomJoinFailed;
+    engine::Signal<> UserCreated;
+    engine::Signal<> ConnectionLost;
+    // One raise per received envelope: its action and data texts.
+    engine::Signal<const std::string&, const std::string&> MessageGot;
+
+    ServerBase();
+    ~ServerBase() override;
+    ServerBase(const ServerBase&) = delete;
+    ServerBase& operator=(const ServerBase&) = delete;
+
+    std::type_index ItemType() const override { return typeid(ServerBase); }
+    // Stops the frame step only; the transport is left as it is.
+    void Dispose() override;
+    virtual void Connect() = 0;
+    // Stops the frame step for good.
+    virtual void Disconnect();
+    // Closes the connection and keeps the frame step (the transport may reopen with a new token).
+    virtual void DisconnectAsync() {}
+    virtual void LeaveRoom() = 0;
+    // Sends one envelope; `additionalData` is accepted and never transmitted.
+    virtual void Send(RequestCode requestCode, const std::string& data,
+                      std::shared_ptr<const std::vector<std::uint8_t>> additionalData = nullptr) = 0;
+    virtual bool IsConnected() const { return false; }
+    virtual void CheckConnection() {}
+
+    std::type_index ServiceType() const { return typeid(ServerBase); }
+    bool InRoom() const { return inRoom; }
+
+protected:
+    // One step of the frame loop.
+    virtual void DoUpdate() = 0;
+
+    void OnConnected() { ConnectionResult.Raise(true, std::nullopt); }
+    void OnConnectionFailed(const std::string& error) { ConnectionResult.Raise(false, error); }
+    void OnConnectionLost(const std::string& error) { ConnectionResult.Raise(false, error); }
+    void OnUserCreated() { UserCreated.Raise(); }
+    void OnRoomJoined() { RoomJoined.Raise(); }
+    void OnRoomJoinFailed(const std::string& error) { RoomJoinFailed.Raise(error); }
+    void OnMessageGet(const std::string& requestCode, const std::string& data) { MessageGot.Raise(requestCode, data); }
+    void SetInRoom(bool value) { inRoom = value; }
+
+    // The frame step's subscription.
+    engine::Subscription disposable;
+
+private:
+    engine::Subscription quitSubscription;
+    bool inRoom = false;
+};
+
+}  // namespace Tessary::Server
