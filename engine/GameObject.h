@@ -143,6 +143,11 @@ public:
     }
 
     std::size_t ComponentCount() const { return components.size(); }
+    // The component at `index` in the order they were added (null past the end or once its
+    // destruction has begun); lets per-frame passes visit components without allocating.
+    Component* ComponentAt(std::size_t index) const {
+        return index < components.size() && !components[index]->destroyedCalled ? components[index].get() : nullptr;
+    }
 
     // Internal: made by Create and Instantiate only.
     struct Key {

@@ -21,6 +21,8 @@ public:
     // The roots in order (a copy: safe to iterate while the hierarchy changes).
     std::vector<GameObject*> Roots() const;
     std::size_t RootCount() const { return roots.size(); }
+    // The root at `index` (null past the end); for per-frame passes that must not allocate.
+    GameObject* RootAt(std::size_t index) const { return index < roots.size() ? roots[index].get() : nullptr; }
 
     // Takes ownership of a root, at `index` (or last).
     void AddRoot(std::unique_ptr<GameObject> root, int index = -1);

@@ -5,6 +5,7 @@
 #include "engine/HeadlessRunner.h"
 #include "engine/MainThread.h"
 #include "engine/ProcessState.h"
+#include "engine/UiSystems.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,15 @@
 
 namespace testsupport {
 
-// A fresh process state, a headless engine on a manual clock (60 frames a second) and a log
-// capture, for every test.
+// A fresh process state, a headless engine on a manual clock (60 frames a second) with the
+// interface systems (pointer events, layout; no drawing) and a log capture, for every test.
 class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture() {
         engine::MainThread::Reset();
         engine::ProcessState::Reset();
         engineInstance = std::make_unique<engine::Engine>();
+        engine::InstallUiSystems(*engineInstance);
         runner = std::make_unique<engine::HeadlessRunner>(*engineInstance);
     }
     ~EngineFixture() override {

@@ -1,0 +1,15 @@
+#include "engine/Button.h"
+
+namespace engine {
+
+void Button::Press() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    OnClick.Raise();
+}
+
+bool Button::OnPointerClick(PointerEventData&) {
+    Press();
+    return true;
+}
+
+}  // namespace engine
