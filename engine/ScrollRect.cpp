@@ -118,7 +118,8 @@ bool ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 
 bool ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled()) return false;
-    pointerStart = View()->Transform().InverseTransformPoint(data.position);
+    // From where the press began, so the content follows the finger exactly.
+    pointerStart = View()->Transform().InverseTransformPoint(data.pressPosition);
     if (GameObject* c = content.Get()) contentStart = c->Transform().anchoredPosition;
     dragging = true;
     return true;

@@ -81,6 +81,8 @@ Button* Widgets::MakeButton(GameObject* parent, const std::string& name, const s
 Toggle* Widgets::MakeToggle(GameObject* parent, const std::string& name, const std::string& label, glm::vec2 size,
                             bool isOn) {
     GameObject* root = Child(parent, name, size);
+    // The whole row, label included, takes the press.
+    root->AddComponent<Image>()->color = Color::Clear();
     float box = size.y;
     Image* background = MakeImage(root, "Background", "InputBackground", {box, box});
     background->Transform().Place({0.0f, 0.5f}, {box, box}, {box * 0.5f, 0.0f});

@@ -1,0 +1,130 @@
+#include "tests/support/EngineFixture.h"
+
+#include "engine/Image.h"
+#include "engine/LayoutElement.h"
+#include "engine/LayoutGroup.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "engine/Widgets.h"
+
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::Widgets;
+
+class Layout : public testsupport::EngineFixture {
+protected:
+    Layout() {
+        canvas = Widgets::MakeCanvas("Canvas");
+        box = GameObject::Create("Box", canvas);
+        box->Transform().Place({0.5f, 0.5f}, {1000, 400});
+    }
+    GameObject* AddChild(const std::string& name, float preferredWidth, float flexibleWidth = -1) {
+        GameObject* child = GameObject::Create(name, box);
+        auto* element = child->AddComponent<engine::LayoutElement>();
+        element->preferredWidth = preferredWidth;
+        element->preferredHeight = 50;
+        element->flexibleWidth = flexibleWidth;
+        return child;
+    }
+    // The child's rectangle in the box's space, measured from the box's upper-left corner
+    // (x right, y down), as layout groups place them.
+    Rect Placed(GameObject* child) {
+        auto corners = child->Transform().GetWorldCorners();
+        glm::vec2 upperLeft = box->Transform().InverseTransformPoint(corners[1]);
+        glm::vec2 lowerRight = box->Transform().InverseTransformPoint(corners[3]);
+        Rect r = box->Transform().GetRect();
+        return {{upperLeft.x - r.min.x, r.max.y - upperLeft.y}, {lowerRight.x - r.min.x, r.max.y - lowerRight.y}};
+    }
+    GameObject* canvas;
+    GameObject* box;
+};
+
+TEST_F(Layout, AHorizontalGroupSharesExtraRoomByFlexibleSize) {
+    auto* group = box->AddComponent<engine::HorizontalLayoutGroup>();
+    group->padding = {10, 20, 5, 5};
+    group->spacing = 10;
+    group->childForceExpandWidth = false;
+    group->childForceExpandHeight = false;
+    GameObject* fixed = AddChild("fixed", 200);
+    GameObject* flexA = AddChild("a", 100, 1);
+    GameObject* flexB = AddChild("b", 100, 3);
+    Runner().Step();
+    // 1000 - padding 30 - spacing 20 - preferred 400 = 550 extra, shared 1 : 3.
+    EXPECT_NEAR(Placed(fixed).min.x, 10, 0.01);
+    EXPECT_NEAR(Placed(fixed).Width(), 200, 0.01);
+    EXPECT_NEAR(Placed(flexA).min.x, 220, 0.01);
+    EXPECT_NEAR(Placed(flexA).Width(), 100 + 137.5, 0.01);
+    EXPECT_NEAR(Placed(flexB).Width(), 100 + 412.5, 0.01);
+    EXPECT_NEAR(Placed(flexB).max.x, 980, 0.01);
+    EXPECT_NEAR(Placed(fixed).min.y, 5, 0.01);
+    EXPECT_NEAR(Placed(fixed).Height(), 50, 0.01);
+}
+
+TEST_F(Layout, AVerticalGroupHonoursAlignmentAndIgnoredChildren) {
+    auto* group = box->AddComponent<engine::VerticalLayoutGroup>();
+    group->childAlignment = engine::ChildAlignment::LowerRight;
+    group->childControlWidth = true;
+    group->childForceExpandWidth = false;
+    group->childForceExpandHeight = false;
+    group->spacing = 10;
+    GameObject* a = AddChild("a", 300);
+    GameObject* skipped = AddChild("skipped", 300);
+    skipped->GetComponent<engine::LayoutElement>()->ignoreLayout = true;
+    skipped->Transform().Place({0.5f, 0.5f}, {10, 10});
+    GameObject* b = AddChild("b", 200);
+    Runner().Step();
+    // 110 units of content at the bottom of 400; each row at the right edge.
+    EXPECT_NEAR(Placed(a).min.y, 290, 0.01);
+    EXPECT_NEAR(Placed(b).max.y, 400, 0.01);
+    EXPECT_NEAR(Placed(a).max.x, 1000, 0.01);
+    EXPECT_NEAR(Placed(b).min.x, 800, 0.01);
+    EXPECT_EQ(skipped->Transform().sizeDelta, glm::vec2(10, 10));
+}
+
+TEST_F(Layout, AGridFillsRowsFromItsCorner) {
+    auto* grid = box->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {100, 50};
+    grid->spacing = {10, 20};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 3;
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(GameObject::Create("c" + std::to_string(i), box));
+    Runner().Step();
+    struct Expect {
+        int index;
+        float x, y;
+    };
+    for (Expect e : {Expect{0, 0, 0}, Expect{2, 220, 0}, Expect{3, 0, 70}, Expect{4, 110, 70}}) {
+        SCOPED_TRACE(e.index);
+        EXPECT_NEAR(Placed(cells[e.index]).min.x, e.x, 0.01);
+        EXPECT_NEAR(Placed(cells[e.index]).min.y, e.y, 0.01);
+        EXPECT_NEAR(Placed(cells[e.index]).Width(), 100, 0.01);
+    }
+    grid->startCorner = engine::GridLayoutGroup::Corner::UpperRight;
+    Runner().Step();
+    EXPECT_NEAR(Placed(cells[0]).min.x, 220, 0.01);
+}
+
+TEST_F(Layout, AFitterSizesAColumnToItsTextsAndTheCanvasFollowsTheScreen) {
+    auto* group = box->AddComponent<engine::VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    auto* fitter = box->AddComponent<engine::ContentSizeFitter>();
+    fitter->verticalFit = engine::ContentSizeFitter::Fit::PreferredSize;
+    auto* text = Widgets::MakeText(box, "Text", "one two three four five six seven eight nine ten", 40, {0, 0});
+    text->wordWrap = true;
+    Runner().Step();
+    float oneLine = box->Transform().GetRect().Height();
+    box->Transform().sizeDelta.x = 300;
+    Runner().Step();
+    EXPECT_GT(box->Transform().GetRect().Height(), oneLine * 2.5f) << "wrapped at the narrower width";
+
+    engine::Screen::SetSize(1280, 1024);  // taller than 16:9: the canvas gets the extra height
+    EXPECT_EQ(canvas->Transform().GetRect().Width(), 1920.0f);
+    EXPECT_NEAR(canvas->Transform().GetRect().Height(), 1536.0f, 0.01);
+}
+
+}  // namespace

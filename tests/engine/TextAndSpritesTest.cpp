@@ -1,0 +1,142 @@
+#include "tests/support/EngineFixture.h"
+
+#include "engine/DrawnSprites.h"
+#include "engine/Fonts.h"
+#include "engine/Sprites.h"
+#include "engine/Text.h"
+#include "engine/TextLayout.h"
+#include "engine/Unicode.h"
+#include "engine/Widgets.h"
+
+#include <algorithm>
+
+namespace {
+
+using engine::Unicode;
+
+TEST(UnicodeTest, CaseMappingCoversEveryScript) {
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"hello", "HELLO", "hello"},
+        {"ПРИВЕТ", "ПРИВЕТ", "привет"},
+        {"Привет, Мир", "ПРИВЕТ, МИР", "привет, мир"},
+        {"ёжик", "ЁЖИК", "ёжик"},
+        {"straße", "STRASSE", "straße"},
+        {"a😀b", "A😀B", "a😀b"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Unicode::ToUpper(c.text), c.upper) << c.text;
+        EXPECT_EQ(Unicode::ToLower(c.text), c.lower) << c.text;
+    }
+}
+
+TEST(UnicodeTest, PositionsCountCodePointsAndBadBytesDoNotEscape) {
+    std::string text = "дом😀!";
+    EXPECT_EQ(Unicode::Length(text), 5u);
+    EXPECT_EQ(Unicode::Substring(text, 2, 2), "м😀");
+    EXPECT_EQ(Unicode::Erase(text, 3, 1), "дом!");
+    EXPECT_EQ(Unicode::Insert(text, 0, "ё"), "ёдом😀!");
+    EXPECT_EQ(Unicode::Decode("a\xFF" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+    EXPECT_EQ(Unicode::Decode("\xE2\x82"), (std::u32string{0xFFFD, 0xFFFD})) << "a cut-off sequence";
+}
+
+TEST(TextLayoutTest, RichTagsSetSizesSpritesAndColoursAndUnknownTagsStayText) {
+    engine::DrawnSprites::Register();
+    engine::TextStyle style;
+    style.fontSize = 40;
+    auto layout = engine::TextLayout::Make("a<size=20>b</size><sprite=3><color=#ff0000>c</color><i>", style);
+    ASSERT_EQ(layout.glyphs.size(), 7u);  // a, b, sprite, c, and "<i>" as three characters
+    EXPECT_EQ(layout.glyphs[0].size, 40.0f);
+    EXPECT_EQ(layout.glyphs[1].size, 20.0f);
+    ASSERT_TRUE(layout.glyphs[2].sprite);
+    EXPECT_EQ(layout.glyphs[2].sprite, engine::Sprites::Get("Emoticon_3"));
+    ASSERT_TRUE(layout.glyphs[3].color.has_value());
+    EXPECT_EQ(*layout.glyphs[3].color, engine::Color::Red());
+    EXPECT_EQ(layout.glyphs[4].codePoint, U'<');
+    EXPECT_EQ(engine::TextLayout::StripTags("x<size=50%>y</size>\\nz"), "xy\nz");
+    style.richText = false;
+    EXPECT_EQ(engine::TextLayout::Make("<b>", style).glyphs.size(), 3u);
+}
+
+TEST(TextLayoutTest, WordsWrapAtSpacesAndLongWordsBreak) {
+    engine::TextStyle style;
+    style.fontSize = 30;
+    float wordWidth = engine::TextLayout::Make("word", style).size.x;
+    style.wrapWidth = wordWidth * 2.5f;
+    auto layout = engine::TextLayout::Make("word word word word", style);
+    EXPECT_EQ(layout.lines.size(), 2u);
+    style.wrapWidth = wordWidth * 0.6f;
+    auto broken = engine::TextLayout::Make("word", style);
+    EXPECT_EQ(broken.lines.size(), 2u) << "a word longer than the line is broken";
+    auto escaped = engine::TextLayout::Make("one\\ntwo\nthree", engine::TextStyle{});
+    EXPECT_EQ(escaped.lines.size(), 3u);
+}
+
+TEST(SpritesTest, AMissingSpriteGivesThePlaceholderAndOneWarning) {
+    testsupport::LogCapture log;
+    auto first = engine::Sprites::Get("NoSuchPicture");
+    auto second = engine::Sprites::Get("NoSuchPicture");
+    EXPECT_EQ(first, engine::Sprites::Placeholder());
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "NoSuchPicture"), 1);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST(SpritesTest, EveryTileFaceHasItsPipsWhereTheyBelong) {
+    engine::DrawnSprites::Register();
+    for (int set = 1; set <= engine::DrawnSprites::TILE_SETS; ++set)
+        for (int up = 0; up <= 6; ++up)
+            for (int down = 0; down <= 6; ++down) {
+                SCOPED_TRACE(engine::DrawnSprites::TileName(set, up, down));
+                auto sprite = engine::Sprites::Find(engine::DrawnSprites::TileName(set, up, down));
+                ASSERT_TRUE(sprite);
+                ASSERT_EQ(sprite->Width(), engine::DrawnSprites::TILE_WIDTH);
+                engine::Color32 pip = engine::Color32::From(engine::DrawnSprites::TilePipColor(set));
+                engine::Color32 face = engine::Color32::From(engine::DrawnSprites::TileFaceColor(set));
+                auto distance = [](engine::Color32 a, engine::Color32 b) {
+                    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                };
+                // The face is shaded top to bottom: a point is "pip" when it is nearer the pip
+                // colour than the face colour.
+                auto near = [&](engine::Color32 a, engine::Color32 b) {
+                    engine::Color32 other = b == pip ? face : pip;
+                    return distance(a, b) < distance(a, other);
+                };
+                // Each pip centre (a little off the highlight) has the pip colour...
+                for (glm::vec2 p : engine::DrawnSprites::PipCenters(up, down))
+                    EXPECT_TRUE(near(sprite->PixelAt(static_cast<int>(p.x + 4), static_cast<int>(p.y + 4)), pip));
+                // ...and every empty pip place has the face colour.
+                for (int half = 0; half < 2; ++half) {
+                    int value = half == 0 ? up : down;
+                    auto used = engine::DrawnSprites::PipLayout(value);
+                    for (int col = 0; col < 3; ++col)
+                        for (int row = 0; row < 3; ++row) {
+                            glm::vec2 at{0.25f + 0.25f * col, 0.25f + 0.25f * row};
+                            bool taken = std::find(used.begin(), used.end(), at) != used.end();
+                            if (taken) continue;
+                            int x = static_cast<int>(at.x * engine::DrawnSprites::TILE_WIDTH);
+                            int y = static_cast<int>((half + at.y) * engine::DrawnSprites::TILE_HEIGHT / 2.0f);
+                            EXPECT_TRUE(near(sprite->PixelAt(x, y), face)) << "no pip at " << col << "," << row;
+                        }
+                }
+            }
+}
+
+TEST(FontsTest, TheShippedFontsDrawLatinCyrillicAndEmoji) {
+    ASSERT_TRUE(engine::Fonts::Available()) << engine::Fonts::Directory();
+    for (char32_t cp : {U'A', U'Ж', U'😀'}) {
+        const engine::Glyph* glyph = engine::Fonts::GetGlyph(engine::Fonts::REGULAR, 32, cp);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_TRUE(glyph->sprite);
+        EXPECT_GT(glyph->advance, 0.0f);
+        EXPECT_EQ(glyph->coloured, cp == U'😀');
+        EXPECT_EQ(engine::Fonts::GetGlyph(engine::Fonts::REGULAR, 32, cp), glyph) << "cached";
+    }
+}
+
+}  // namespace
