@@ -1,4 +1,5 @@
 // dominoes-testserver: the protocol-speaking game server for tests and local play.
+#include "tools/testserver/src/AccountService.h"
 #include "tools/testserver/src/TestServer.h"
 
 #include <csignal>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     testserver::TestServer server(config);
+    auto accounts = testserver::AccountService::Install(server);
     try {
         server.Start();
     } catch (const std::exception& e) {
