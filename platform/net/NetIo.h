@@ -8,8 +8,9 @@
 namespace platform {
 
 // The one I/O thread that every network connection of the process runs on. It lives while
-// somebody holds it: transports keep a shared handle, and the last one to let go stops and joins
-// the thread. Connections never hold it themselves, so pending work cannot keep it alive.
+// somebody holds it: each connection keeps a shared handle (its sockets belong to the context),
+// and the last one to let go stops and joins the thread; when that happens on the I/O thread
+// itself, a short-lived thread does the joining.
 class NetIo {
 public:
     // The running I/O service, started on first use.

@@ -1,31 +1,34 @@
 #include "tools/testserver/src/Envelope.h"
 
-#include <nlohmann/json.hpp>
+#include "foundation/serialization/JsonSerializer.h"
+#include "server/link/Package.h"
 
 namespace testserver {
 
+using Common::Serialization::JsonSerializer;
+
 std::string WriteEnvelope(const std::string& action, const std::string& data) {
-    nlohmann::ordered_json j;
-    j["action"] = action;
-    j["data"] = data;
-    return j.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+    // Not every action the server sends is a RequestCode ("pong" is not).
+    Tessary::Server::Package package;
+    package.action = action;
+    package.data = data;
+    return JsonSerializer::Serialize(package);
 }
 
 bool ReadEnvelope(const std::string& text, std::string& action, std::string& data, std::string& error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+    try {
+        auto package = JsonSerializer::Deserialize<std::shared_ptr<Tessary::Server::Package>>(text);
+        if (!package) {
+            error = "null";
+            return false;
+        }
+        action = package->action;
+        data = package->data;
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
         return false;
     }
-    auto a = j.find("action");
-    if (a == j.end() || !a->is_string()) {
-        error = "no action";
-        return false;
-    }
-    action = a->get<std::string>();
-    auto d = j.find("data");
-    data = (d != j.end() && d->is_string()) ? d->get<std::string>() : "";
-    return true;
 }
 
 }  // namespace testserver

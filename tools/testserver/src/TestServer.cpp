@@ -3,6 +3,11 @@
 #include "tools/testserver/src/Certificates.h"
 #include "tools/testserver/src/Envelope.h"
 
+#include "foundation/serialization/JsonSerializer.h"
+#include "server/account/GlobalSettings.h"
+#include "server/data/CurrencyData.h"
+#include "server/link/BraceFramer.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
@@ -188,16 +193,17 @@ public:
         if (split) {
             int parts = std::clamp(knobs.splitParts, 1, 64);
             std::size_t size = (frame.size() + parts - 1) / parts;
-            for (std::size_t pos = 0, i = 0; pos < frame.size(); pos += size, ++i)
-                Enqueue(frame.substr(pos, size), i == 0 ? delay : ClampDelay(knobs.writeGapMs));
+            std::vector<std::string> pieces;
+            for (std::size_t pos = 0; pos < frame.size(); pos += size) pieces.push_back(frame.substr(pos, size));
+            EnqueuePieces(pieces, delay, ClampDelay(knobs.writeGapMs));
             return;
         }
-        Enqueue(std::move(frame), delay);
+        Enqueue(std::move(frame), delay, true);
     }
 
     void SendRaw(const std::vector<std::string>& pieces, int gapMs) {
         if (closed) return;
-        for (std::size_t i = 0; i < pieces.size(); ++i) Enqueue(pieces[i], i == 0 ? 0 : ClampDelay(gapMs));
+        EnqueuePieces(pieces, 0, ClampDelay(gapMs));
     }
 
 protected:
@@ -206,18 +212,25 @@ protected:
     // The text of several envelopes in one write.
     virtual std::string FrameBurst(const std::vector<std::string>& texts) = 0;
     // Writes one piece; calls `done` when written (not at all when the connection failed).
-    virtual void WriteOne(const std::string& bytes, std::function<void()> done) = 0;
+    // `last` is false for the leading pieces of one split text (a WebSocket sends them as
+    // fragments of one message; TCP just writes them).
+    virtual void WriteOne(const std::string& bytes, bool last, std::function<void()> done) = 0;
+
+    void EnqueuePieces(const std::vector<std::string>& pieces, int firstDelay, int gap) {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            Enqueue(pieces[i], i == 0 ? firstDelay : gap, i + 1 == pieces.size());
+    }
 
     void FlushMerge(int delay) {
         mergeTimer.cancel();
         if (mergeBuffer.empty()) return;
         std::vector<std::string> texts;
         texts.swap(mergeBuffer);
-        Enqueue(FrameBurst(texts), delay);
+        Enqueue(FrameBurst(texts), delay, true);
     }
 
-    void Enqueue(std::string bytes, int delayMs) {
-        pending.push_back({std::move(bytes), delayMs});
+    void Enqueue(std::string bytes, int delayMs, bool last) {
+        pending.push_back({std::move(bytes), delayMs, last});
         if (!writing) WriteNext();
     }
 
@@ -230,7 +243,7 @@ protected:
         int delay = pending.front().delayMs;
         auto write = [self = shared_from_this()] {
             if (self->closed || self->pending.empty()) return;
-            self->WriteOne(self->pending.front().bytes, [self] {
+            self->WriteOne(self->pending.front().bytes, self->pending.front().last, [self] {
                 if (!self->pending.empty()) self->pending.pop_front();
                 self->WriteNext();
             });
@@ -288,6 +301,7 @@ protected:
     struct Write {
         std::string bytes;
         int delayMs;
+        bool last;
     };
 
     TestServer::Impl& server;
@@ -340,9 +354,9 @@ protected:
         for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? "\n" : "") + texts[i];
         return out;
     }
-    void WriteOne(const std::string& bytes, std::function<void()> done) override {
+    void WriteOne(const std::string& bytes, bool last, std::function<void()> done) override {
         ws.text(true);
-        ws.async_write(asio::buffer(bytes), [self = Self(), done](boost::system::error_code ec, std::size_t) {
+        ws.async_write_some(last, asio::buffer(bytes), [self = Self(), done](boost::system::error_code ec, std::size_t) {
             if (!ec) done();
         });
     }
@@ -354,8 +368,9 @@ private:
         ws.async_read(buffer, [self = Self()](boost::system::error_code ec, std::size_t) {
             if (ec) {
                 bool clean = ec == websocket::error::closed;
-                return self->Ended(clean ? self->ws.reason().code : 1006,
-                                   self->closeSent ? "server" : (clean ? "client" : ec.message()));
+                std::string note = self->closeSent ? "server" : (clean ? "client" : ec.message());
+                if (clean && !self->ws.reason().reason.empty()) note += ": " + std::string(self->ws.reason().reason.data(), self->ws.reason().reason.size());
+                return self->Ended(clean ? self->ws.reason().code : 1006, note);
             }
             std::string text = beast::buffers_to_string(self->buffer.data());
             self->buffer.consume(self->buffer.size());
@@ -374,7 +389,7 @@ class TcpSession : public ClientSession {
 public:
     TcpSession(TestServer::Impl& server, ClientInfo info, tcp::socket socket, std::atomic<int>& openCount)
         : ClientSession(server, std::move(info)), socket(std::move(socket)), idle(server.io),
-          scanner(server.config.maxMessageBytes), openCount(openCount) {}
+          openCount(openCount) {}
     ~TcpSession() override { --openCount; }
 
     void Start() override {
@@ -402,7 +417,7 @@ protected:
         for (const auto& t : texts) out += t + "\n";
         return out;
     }
-    void WriteOne(const std::string& bytes, std::function<void()> done) override {
+    void WriteOne(const std::string& bytes, bool, std::function<void()> done) override {
         auto copy = std::make_shared<std::string>(bytes);
         asio::async_write(socket, asio::buffer(*copy),
                           [self = Self(), copy, done](boost::system::error_code ec, std::size_t) {
@@ -424,8 +439,8 @@ private:
                 self->idle.cancel();
                 return self->Ended(0, ec == asio::error::eof ? "client" : ec.message());
             }
-            std::vector<std::string> texts;
-            if (!self->scanner.Feed(std::string_view(self->chunk.data(), n), texts)) {
+            std::vector<std::string> texts = self->framer.Append(std::string_view(self->chunk.data(), n));
+            if (self->framer.PendingSize() > self->server.config.maxMessageBytes) {
                 RecordEntry entry;
                 entry.kind = "bad-envelope";
                 entry.channel = "tcp";
@@ -444,7 +459,7 @@ private:
 
     tcp::socket socket;
     asio::steady_timer idle;
-    EnvelopeScanner scanner;
+    Tessary::Server::BraceFramer framer;
     std::array<char, 4096> chunk{};
     std::atomic<int>& openCount;
 };
@@ -721,20 +736,33 @@ HttpResponse TestServer::Impl::Route(bool admin, const HttpRequest& request) {
 
 namespace {
 
+using Common::Serialization::JsonSerializer;
+
 std::string SettingsJson(const ServerConfig& c) {
-    nlohmann::ordered_json j;
-    j["versionIos"] = c.versionIos;
-    j["versionAndroid"] = c.versionAndroid;
-    return j.dump(-1, ' ', true);
+    Tessary::Application::GlobalSettings settings;
+    settings.versionIos = c.versionIos;
+    settings.versionAndroid = c.versionAndroid;
+    return JsonSerializer::Serialize(settings);
 }
 
-std::string PurchasesJson(const ServerConfig& c) { return nlohmann::json(c.purchases).dump(-1, ' ', true); }
+std::string PurchasesJson(const ServerConfig& c) {
+    auto list = std::make_shared<std::vector<std::string>>(c.purchases);
+    return JsonSerializer::Serialize(Common::Serialization::List<std::string>(list));
+}
 
 std::string BalanceJson(const ServerConfig& c) {
-    nlohmann::ordered_json j;
-    j["currencyCode"] = c.balanceCurrency;
-    j["coins"] = c.balanceCoins;
-    return j.dump(-1, ' ', true);
+    Tessary::Server::CurrencyData balance;
+    // A code the codec cannot name is written as the configuration gives it.
+    auto code = Common::Serialization::EnumFromName<Common::Economics::CurrencyCode>(c.balanceCurrency);
+    if (!code) {
+        nlohmann::ordered_json j;
+        j["currencyCode"] = c.balanceCurrency;
+        j["coins"] = c.balanceCoins;
+        return j.dump(-1, ' ', true);
+    }
+    balance.currencyCode = *code;
+    balance.coins = c.balanceCoins;
+    return JsonSerializer::Serialize(balance);
 }
 
 nlohmann::ordered_json KnobsToJson(const Knobs& k) {

@@ -1,0 +1,130 @@
+#include "server/transports/WebSocketNative.h"
+
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+#include "platform/net/WebSocketConnection.h"
+#include "server/link/GoConnector.h"
+#include "server/transports/TransportSupport.h"
+
+namespace Tessary::Server {
+
+double& WebSocketNative::RetryInterval() {
+    static double interval = [] {
+        engine::ProcessState::AddResetHook("WebSocketNative", [] { RetryInterval() = RETRY_INTERVAL; });
+        return RETRY_INTERVAL;
+    }();
+    return interval;
+}
+
+WebSocketNative::WebSocketNative() = default;
+
+WebSocketNative::~WebSocketNative() { Shutdown(); }
+
+void WebSocketNative::Shutdown() {
+    ended = true;
+    closeHandlerSubscribed = false;
+    _disposable.Cancel();
+    quitSubscription.Cancel();
+    if (_webSocket) {
+        _webSocket->Abandon();
+        _webSocket->Close(1000, "");
+    }
+}
+
+bool WebSocketNative::IsConnected() const { return _webSocket && _webSocket->IsOpen(); }
+
+void WebSocketNative::Connect(const std::string& ip, int /*port*/) {
+    if (ended) return;
+    _ip = ip;
+    if (!quitSubscription.Active()) {
+        if (auto* scheduler = MainScheduler()) {
+            quitSubscription = scheduler->OnQuit([this] {
+                // Quitting closes without reconnecting.
+                Shutdown();
+            });
+        }
+    }
+    TryToConnect();
+}
+
+void WebSocketNative::TryToConnect() {
+    if (ended) return;
+    engine::Log::Info("TRY");
+    if (_webSocket) _webSocket->Abandon();
+    std::uint64_t current = ++attempt;
+    std::weak_ptr<WebSocketNative> weak = weak_from_this();
+    platform::WebSocketConnection::Callbacks callbacks;
+    callbacks.Opened = [weak, current] {
+        PostToMain<WebSocketNative>(weak, [current](WebSocketNative& self) { self.OnOpen(current); });
+    };
+    callbacks.OpenFailed = [weak, current](const std::string& error) {
+        PostToMain<WebSocketNative>(weak, [current, error](WebSocketNative& self) { self.OnOpenFailed(current, error); });
+    };
+    callbacks.Data = [weak](std::string_view bytes, bool) {
+        RunOnIo<WebSocketNative>(weak, [bytes](WebSocketNative& self) { self.OnMessageReceived.Raise(std::string(bytes)); });
+    };
+    callbacks.Error = [weak](const std::string& error) {
+        PostToMain<WebSocketNative>(weak, [error](WebSocketNative& self) {
+            if (!self.ended) engine::Log::Warning("Error! " + error);
+        });
+    };
+    callbacks.Closed = [weak, current](int code) {
+        PostToMain<WebSocketNative>(weak, [current, code](WebSocketNative& self) { self.OnDisconnectedEvent(current, code); });
+    };
+    _webSocket = platform::WebSocketConnection::Create(std::move(callbacks));
+    _webSocket->Connect(SocketUrl(_ip), AuthHeaders());
+}
+
+void WebSocketNative::OnOpen(std::uint64_t opened) {
+    if (ended || opened != attempt) return;
+    closeHandlerSubscribed = true;
+    engine::Log::Info("CONNECTED");
+    _disposable.Cancel();
+    retryPending = false;
+    retryCount = 0;
+    openedAt = std::chrono::steady_clock::now();
+    OnConnected.Raise();
+    GoConnector::ReloadGameSceneIfActive();
+}
+
+void WebSocketNative::OnOpenFailed(std::uint64_t failed, const std::string& error) {
+    if (ended || failed != attempt) return;
+    engine::Log::Warning(error);
+    ++retryCount;
+    retryPending = true;
+    if (retryCount + quickCloses >= MAX_RETRIES) return;
+    auto* scheduler = MainScheduler();
+    if (!scheduler) return;
+    _disposable = scheduler->After(RetryInterval(), [this] { TryToConnect(); }, engine::Clock::Real);
+}
+
+void WebSocketNative::OnDisconnectedEvent(std::uint64_t closed, int /*closeCode*/) {
+    if (ended || closed != attempt || !closeHandlerSubscribed) return;
+    if (!ApplicationManagerRegistered()) return;
+    closeHandlerSubscribed = false;
+    engine::Log::Info("DISCONNECTED");
+    if (std::chrono::steady_clock::now() - openedAt < QUICK_CLOSE)
+        ++quickCloses;
+    else
+        quickCloses = 0;
+    if (quickCloses >= MAX_RETRIES) {
+        engine::Log::Warning("The server closed every connection at once; not reconnecting");
+        return;
+    }
+    TryToConnect();
+}
+
+void WebSocketNative::Send(const std::string& package) {
+    if (retryPending || !IsConnected()) return;
+    _webSocket->Send(package);
+}
+
+void WebSocketNative::CloseConnectionAsync() {
+    if (_webSocket) _webSocket->Close(1000, "");
+}
+
+void WebSocketNative::CheckConnection() {
+    if (_webSocket) _webSocket->Close(1000, "");
+}
+
+}  // namespace Tessary::Server
