@@ -1,0 +1,176 @@
+#include "application/advertisement/LocalAdvertisementProvider.h"
+
+#include "application/advertisement/AdvertisementRecord.h"
+#include "application/advertisement/LocalAdvertisementView.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace Tessary::Application {
+namespace {
+
+// One placeholder unit: fetches, shows and takes down one advert of one kind.
+class LocalAdvertisementUnit : public IAdvertisementUnit {
+public:
+    LocalAdvertisementUnit(std::shared_ptr<const LocalAdvertisementProvider::State> provider, const AdvertisementRecord& record,
+                           AdvertisementReports reports)
+        : provider(std::move(provider)), type(record.advertisementType), adsId(record.adsId.value_or("")),
+          size(record.adSize), reports(std::move(reports)) {}
+
+    ~LocalAdvertisementUnit() override { CloseView(); }
+
+    void Load() override {
+        std::string failure;
+        if (!provider->initialized)
+            failure = "The advertising provider is not initialised";
+        else if (!provider->settings.available)
+            failure = "Advertising is not available";
+        else if (!provider->settings.fill)
+            failure = "No fill";
+        loadAnswer = Later(0.0, [this, failure] {
+            bool filled = failure.empty();
+            if (phase != Phase::Showing) phase = filled ? Phase::Ready : Phase::Idle;
+            if (type == AdvertisementTypes::Video) {
+                if (reports.rewardedVideoAvailabilityChanged) reports.rewardedVideoAvailabilityChanged(filled);
+            } else if (filled) {
+                if (reports.loaded) reports.loaded(engine::Format("{0} loaded", adsId));
+            } else if (reports.failedToLoad) {
+                reports.failedToLoad(failure, AdronaError{});
+            }
+        });
+    }
+
+    void Show() override {
+        if (phase == Phase::Showing) return;
+        if (phase != Phase::Ready) {
+            engine::Log::Warning(engine::Format("Advertisement {0}: nothing is loaded to show", adsId));
+            return;
+        }
+        phase = Phase::Showing;
+        switch (type) {
+            case AdvertisementTypes::Banner:
+                view = LocalAdvertisementView::Banner(size);
+                break;
+            case AdvertisementTypes::Interstitial:
+                view = LocalAdvertisementView::Interstitial([this] { Close(); });
+                Opened();
+                break;
+            case AdvertisementTypes::Video: {
+                double seconds = std::max(0.0, provider->settings.rewardedVideoSeconds);
+                view = LocalAdvertisementView::RewardedVideo(seconds);
+                Opened();
+                ending = Later(seconds, [this] {
+                    CloseView();
+                    phase = Phase::Idle;
+                    Deliver({[this] { if (reports.completed) reports.completed(); },
+                             [this] { if (reports.rewarded) reports.rewarded(AdronaPlacement{}); },
+                             [this] { if (reports.closed) reports.closed(); }});
+                });
+                break;
+            }
+        }
+    }
+
+    void Hide() override {
+        // Full-screen adverts end by themselves or by the player's close; only a banner comes down.
+        if (type != AdvertisementTypes::Banner || phase != Phase::Showing) return;
+        CloseView();
+        phase = Phase::Ready;
+    }
+
+private:
+    enum class Phase { Idle, Ready, Showing };
+
+    void Opened() {
+        opening = Later(0.0, [this] {
+            Deliver({[this] { if (reports.opened) reports.opened(); },
+                     [this] { if (reports.started) reports.started(); }});
+        });
+    }
+
+    void Close() {
+        if (phase != Phase::Showing) return;
+        CloseView();
+        phase = Phase::Idle;
+        closing = Later(0.0, [this] {
+            if (reports.closed) reports.closed();
+        });
+    }
+
+    void CloseView() {
+        if (auto* object = view.Get()) {
+            if (engine::Engine::Current())
+                engine::GameObject::Destroy(object);
+            else
+                engine::GameObject::DestroyImmediate(object);
+        }
+        view.Reset();
+    }
+
+    // Runs reports in order, stopping when one of them ended this unit.
+    void Deliver(std::initializer_list<std::function<void()>> steps) {
+        std::weak_ptr<bool> guard = alive;
+        for (const auto& step : steps) {
+            if (guard.expired()) return;
+            step();
+        }
+    }
+
+    // A report on a later frame, in real time (an advert plays on while the game is paused).
+    static engine::Subscription Later(double seconds, std::function<void()> work) {
+        auto* running = engine::Engine::Current();
+        if (!running) {
+            engine::Log::Warning("LocalAdvertisementProvider: no engine is running; the report is dropped");
+            return {};
+        }
+        return running->GetScheduler().After(seconds, std::move(work), engine::Clock::Real);
+    }
+
+    std::shared_ptr<const LocalAdvertisementProvider::State> provider;
+    AdvertisementTypes type;
+    std::string adsId;
+    glm::vec2 size;
+    AdvertisementReports reports;
+    Phase phase = Phase::Idle;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    engine::Ptr<engine::GameObject> view;
+    engine::Subscription loadAnswer;
+    engine::Subscription opening;
+    engine::Subscription ending;
+    engine::Subscription closing;
+};
+
+}  // namespace
+
+LocalAdvertisementSettings& LocalAdvertisementProvider::Settings() {
+    static LocalAdvertisementSettings settings;
+    static const bool hooked = [] {
+        engine::ProcessState::AddResetHook("LocalAdvertisementProvider", [] { settings = {}; });
+        return true;
+    }();
+    (void)hooked;
+    return settings;
+}
+
+LocalAdvertisementProvider::LocalAdvertisementProvider(LocalAdvertisementSettings settings)
+    : state(std::make_shared<State>()) {
+    state->settings = settings;
+}
+
+void LocalAdvertisementProvider::Initialize(const std::string& appKey, const std::map<std::string, std::string>& settings) {
+    state->initialized = true;
+    state->appKey = appKey;
+    state->initializationSettings = settings;
+}
+
+std::unique_ptr<IAdvertisementUnit> LocalAdvertisementProvider::CreateUnit(const AdvertisementRecord& record,
+                                                                           AdvertisementReports reports) {
+    return std::make_unique<LocalAdvertisementUnit>(state, record, std::move(reports));
+}
+
+}  // namespace Tessary::Application

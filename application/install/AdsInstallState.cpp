@@ -1,0 +1,7 @@
+#include "application/install/AdsInstallState.h"
+
+namespace Tessary::Application::Install::States {
+
+void AdsInstallState::OnEnterState() { StateComplete.Raise(); }
+
+}  // namespace Tessary::Application::Install::States
