@@ -64,6 +64,8 @@ protected:
         });
         go->ConnectionResult.Add([this](bool ok, const std::optional<std::string>& error) {
             results.emplace_back(ok, error.value_or(""));
+            // The start-up's first request is sent from inside this event.
+            if (ok) connectedAtResult = go->IsConnected();
         });
         go->Connect();
         return go;
@@ -72,9 +74,13 @@ protected:
     bool Until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
         return Runner().RunUntilReal(done, timeout);
     }
+    // Successful connection results so far (raised on the main thread once the open is handled).
+    int Opens() const {
+        return static_cast<int>(std::count_if(results.begin(), results.end(), [](const auto& r) { return r.first; }));
+    }
     bool ConnectAndWait(ProtocolTypes protocol) {
         Connect(protocol);
-        return Until([this] { return go->IsConnected() && !server.Clients().empty(); });
+        return Until([this] { return Opens() == 1 && !server.Clients().empty(); });
     }
     std::uint64_t OnlyClient() {
         auto clients = server.Clients();
@@ -97,6 +103,7 @@ protected:
     std::shared_ptr<GoServer> go;
     std::vector<std::pair<std::string, std::string>> received;
     std::vector<std::pair<bool, std::string>> results;
+    bool connectedAtResult = false;
 };
 
 // ---- every transport ----
@@ -107,6 +114,7 @@ TEST_P(EveryTransportTest, ConnectsAndExchangesEnvelopesBothWays) {
     ASSERT_TRUE(ConnectAndWait(GetParam()));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].first);
+    EXPECT_TRUE(connectedAtResult);
 
     go->Send(RequestCode::settingsRequest, "", nullptr);
     go->Send(RequestCode::ping, "", nullptr);
@@ -230,7 +238,8 @@ TEST_F(LoopbackTest, NativeReconnectsAtOnceWithTheCurrentTokenAndReloadsTheGameS
     std::string fresh = server.IssueToken(7);
     manager->PlayerAccount()->Token = fresh;
     server.CloseAllClients();
-    ASSERT_TRUE(Until([&] { return Entries("upgrade", 101).size() == 2 && go->IsConnected(); }));
+    ASSERT_TRUE(Until([&] { return Opens() == 2; }));
+    ASSERT_EQ(Entries("upgrade", 101).size(), 2u);
     EXPECT_EQ(Entries("upgrade", 101)[1].tokenTag, TestServer::TokenTag(fresh));
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "DISCONNECTED"), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "CONNECTED"), 3);  // "CONNECTED" twice, within "DISCONNECTED" once
@@ -245,7 +254,8 @@ TEST_F(LoopbackTest, NativeDisconnectAsyncReopensWithTheNewToken) {
     std::string fresh = server.IssueToken(8);
     manager->PlayerAccount()->Token = fresh;
     go->DisconnectAsync();
-    ASSERT_TRUE(Until([&] { return Entries("upgrade", 101).size() == 2 && go->IsConnected(); }));
+    ASSERT_TRUE(Until([&] { return Opens() == 2; }));
+    ASSERT_EQ(Entries("upgrade", 101).size(), 2u);
     EXPECT_EQ(Entries("upgrade", 101)[1].userId, 8);
 }
 
@@ -255,7 +265,7 @@ TEST_F(LoopbackTest, NativeRetriesRefusedUpgradesAndDropsSendsMeanwhile) {
     Connect(ProtocolTypes::WEB_SOCKET2);
     ASSERT_TRUE(Until([this] { return Entries("upgrade", 503).size() == 1; }));
     go->Send(RequestCode::ping, "", nullptr);
-    ASSERT_TRUE(Until([this] { return go->IsConnected(); }));
+    ASSERT_TRUE(Until([this] { return Opens() == 1; }));
     EXPECT_EQ(Entries("upgrade").size(), 3u);
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "TRY"), 3);
     auto native = std::dynamic_pointer_cast<WebSocketNative>(go->Connector()->Transport());
@@ -333,7 +343,8 @@ TEST_F(LoopbackTest, ClientClosesOnALostNetworkAndReconnects) {
     EXPECT_EQ(closes[0].status, 1000);
     EXPECT_NE(closes[0].note.find("Network connection lost"), std::string::npos);
     platform::NetworkAvailability::Report(true);
-    ASSERT_TRUE(Until([this] { return Entries("upgrade", 101).size() == 2 && go->IsConnected(); }));
+    ASSERT_TRUE(Until([this] { return Opens() == 2; }));
+    EXPECT_EQ(Entries("upgrade", 101).size(), 2u);
 }
 
 // ---- TCP ----
