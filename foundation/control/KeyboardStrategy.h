@@ -4,9 +4,10 @@
 
 namespace Common::Control::Strategy {
 
-// Steering with the keyboard and the mouse: W, A, S and D make the left direction (not
-// normalised: a diagonal is (1, 1), opposite keys cancel), the mouse position in screen pixels is
-// the right one. Raises no button events. Holds nothing; main thread only.
+// Steering with the keyboard and the mouse: W, A, S and D held make the left direction (not
+// normalised: a diagonal is (1, 1), opposite keys cancel), the mouse position in screen pixels
+// (Screen's pixel coordinates) is the right one. Raises no button events. Holds nothing; main
+// thread only.
 class KeyboardStrategy : public IControlStrategy {
 public:
     // Raises the left direction from the held keys, then the right one from the mouse.

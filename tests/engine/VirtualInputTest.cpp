@@ -1,7 +1,5 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/KeyState.h"
-#include "engine/MouseState.h"
 #include "engine/VirtualInput.h"
 
 #include <memory>
@@ -64,16 +62,12 @@ TEST_F(VirtualInputTest, RegisteringATakenNameReplacesTheOldEntryWithAWarning) {
     EXPECT_EQ(VirtualInput::VirtualAxisReference("Horizontal"), second);
 }
 
-TEST_F(VirtualInputTest, ProcessResetForgetsEveryEntryAndKeyAndThePointer) {
+TEST_F(VirtualInputTest, ProcessResetForgetsEveryEntry) {
     VirtualInput::RegisterVirtualAxis(std::make_shared<VirtualAxis>("LeftVertical"));
     VirtualInput::RegisterVirtualButton(std::make_shared<VirtualButton>("LeftButton"));
-    engine::KeyState::SetHeld(engine::KeyState::Key::W, true);
-    engine::MouseState::SetPosition({10.0f, 20.0f});
     engine::ProcessState::Reset();
     EXPECT_FALSE(VirtualInput::AxisExists("LeftVertical"));
     EXPECT_FALSE(VirtualInput::ButtonExists("LeftButton"));
-    EXPECT_FALSE(engine::KeyState::IsHeld(engine::KeyState::Key::W));
-    EXPECT_EQ(engine::MouseState::Position(), glm::vec2(0.0f, 0.0f));
 }
 
 // A release is seen by exactly one fixed step, whether frames are shorter than a fixed step
@@ -117,17 +111,5 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, ButtonReleaseTable,
                                            ReleaseCase{"fixed_step_frames", 0.02, 1},
                                            ReleaseCase{"slow_frames", 1.0 / 20.0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(VirtualInputTest, KeysAreHeldUntilReleased) {
-    using Key = engine::KeyState::Key;
-    engine::KeyState::SetHeld(Key::A, true);
-    engine::KeyState::SetHeld(Key::D, true);
-    EXPECT_TRUE(engine::KeyState::IsHeld(Key::A));
-    EXPECT_FALSE(engine::KeyState::IsHeld(Key::S));
-    engine::KeyState::SetHeld(Key::A, false);
-    EXPECT_FALSE(engine::KeyState::IsHeld(Key::A));
-    engine::KeyState::ReleaseAll();
-    EXPECT_FALSE(engine::KeyState::IsHeld(Key::D));
-}
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/KeyState.h"
-#include "engine/MouseState.h"
+#include "engine/SimulatedInput.h"
 #include "engine/VirtualInput.h"
 #include "foundation/control/InputManager.h"
 #include "foundation/control/KeyboardStrategy.h"
@@ -19,7 +18,8 @@ using Common::Control::InputManager;
 using Common::Control::Strategy::IControlStrategy;
 using Common::Control::Strategy::KeyboardStrategy;
 using Common::Control::Strategy::VirtualJoystickStrategy;
-using engine::KeyState;
+using engine::KeyCode;
+using engine::SimulatedInput;
 
 // Writes every event of a strategy into one journal, in the order they are raised.
 class EventJournal {
@@ -47,7 +47,7 @@ private:
 
 struct KeysCase {
     const char* name;
-    std::vector<KeyState::Key> held;
+    std::vector<KeyCode> held;
     const char* left;
 };
 
@@ -55,15 +55,24 @@ class KeyboardStrategyTable : public testsupport::EngineFixture, public ::testin
 
 TEST_P(KeyboardStrategyTable, HeldKeysMakeTheLeftDirectionAndTheMouseTheRight) {
     const auto& c = GetParam();
-    for (auto key : c.held) KeyState::SetHeld(key, true);
-    engine::MouseState::SetPosition({640.0f, 360.0f});
+    for (auto key : c.held) SimulatedInput::KeyDown(key);
+    SimulatedInput::PointerMove({640.0f, 360.0f});
+    Runner().Step();
     KeyboardStrategy strategy;
     EventJournal journal(strategy);
     strategy.DoUpdate();
-    EXPECT_EQ(journal.Take(), (std::vector<std::string>{c.left, "right (640, 360)"})) << c.name;
+    // The mouse in screen pixels: the headless screen is the 1920 x 1080 canvas, y down.
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{c.left, "right (640, 720)"})) << c.name;
+    Runner().Step();
+    strategy.DoUpdate();
+    EXPECT_EQ(journal.Take().front(), c.left) << "keys stay held over later frames";
+    for (auto key : c.held) SimulatedInput::KeyUp(key);
+    Runner().Step();
+    strategy.DoUpdate();
+    EXPECT_EQ(journal.Take().front(), "left (0, 0)");
 }
 
-using K = KeyState::Key;
+using K = KeyCode;
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardStrategyTable,
     ::testing::Values(KeysCase{"none", {}, "left (0, 0)"}, KeysCase{"D", {K::D}, "left (1, 0)"},
