@@ -225,6 +225,20 @@ TEST_F(LoopbackTest, MergedRepliesArriveAsSeparateEnvelopesOnTcp) {
     ASSERT_TRUE(Until([this] { return Received("pong") == 3; }));
 }
 
+TEST_F(LoopbackTest, KnobsDropAndDelayReplies) {
+    ASSERT_TRUE(ConnectAndWait(ProtocolTypes::TCP));
+    server.UpdateKnobs([](testserver::Knobs& k) { k.dropReplies = 1; });
+    go->Send(RequestCode::ping, "", nullptr);
+    ASSERT_TRUE(server.WaitFor("dropped", "pong", 5s));
+
+    server.UpdateKnobs([](testserver::Knobs& k) { k.replyDelayMs = 300; });
+    auto sent = std::chrono::steady_clock::now();
+    go->Send(RequestCode::ping, "", nullptr);
+    ASSERT_TRUE(Until([this] { return Received("pong") == 1; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 300ms);
+    EXPECT_EQ(received.size(), 1u);
+}
+
 // ---- the default WebSocket: reconnection and retries ----
 
 TEST_F(LoopbackTest, NativeReconnectsAtOnceWithTheCurrentTokenAndReloadsTheGameScene) {
