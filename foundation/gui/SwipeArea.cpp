@@ -1,0 +1,28 @@
+#include "foundation/gui/SwipeArea.h"
+
+#include <cmath>
+
+namespace Common::GUI {
+
+bool SwipeArea::OnBeginDrag(engine::PointerEventData&) { return true; }
+
+bool SwipeArea::OnDrag(engine::PointerEventData& data) {
+    Drag(data.delta.x, data.delta.y);
+    return true;
+}
+
+bool SwipeArea::OnEndDrag(engine::PointerEventData&) {
+    isBusy = false;
+    return true;
+}
+
+void SwipeArea::Drag(float deltaX, float deltaY) {
+    if (isBusy && std::abs(deltaX) < FORCE_SWIPE_DELTA && std::abs(deltaY) < FORCE_SWIPE_DELTA) return;
+    isBusy = true;
+    SwipeDirection direction;
+    if (std::abs(deltaX) > std::abs(deltaY)) direction = deltaX > 0 ? SwipeDirection::Right : SwipeDirection::Left;
+    else direction = deltaY > 0 ? SwipeDirection::Up : SwipeDirection::Down;
+    SwipeDetected.Raise(direction);
+}
+
+}  // namespace Common::GUI

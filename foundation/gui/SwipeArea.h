@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/EnumNames.h"
+#include "engine/PointerEvents.h"
+#include "engine/Signal.h"
+
+namespace Common::GUI {
+
+// Turns drag gestures over its object (which needs a graphic to be hit) into swipe directions:
+// the first drag event of each gesture raises one swipe, later ones only when a component of
+// that event's movement reaches FORCE_SWIPE_DELTA. Owned by its GameObject; main thread only.
+class SwipeArea : public engine::Component,
+                  public engine::IBeginDragHandler,
+                  public engine::IDragHandler,
+                  public engine::IEndDragHandler {
+public:
+    enum class SwipeDirection { Left = 0, Right = 1, Up = 2, Down = 3 };
+    static constexpr float FORCE_SWIPE_DELTA = 90.0f;
+
+    engine::Signal<SwipeDirection> SwipeDetected;
+
+    bool OnBeginDrag(engine::PointerEventData& data) override;
+    bool OnDrag(engine::PointerEventData& data) override;
+    bool OnEndDrag(engine::PointerEventData& data) override;
+    // The swipe step for one drag movement.
+    void Drag(float deltaX, float deltaY);
+    bool IsBusy() const { return isBusy; }
+
+private:
+    bool isBusy = false;
+};
+
+}  // namespace Common::GUI
+
+template <>
+struct engine::EnumNames<Common::GUI::SwipeArea::SwipeDirection> {
+    using D = Common::GUI::SwipeArea::SwipeDirection;
+    static constexpr std::array<std::pair<D, std::string_view>, 4> values{
+        {{D::Left, "Left"}, {D::Right, "Right"}, {D::Up, "Up"}, {D::Down, "Down"}}};
+};
