@@ -32,7 +32,7 @@ public:
             failure = "Advertising is not available";
         else if (!provider->settings.fill)
             failure = "No fill";
-        loadAnswer = Later(0.0, [this, failure] {
+        Later(loadAnswer, 0.0, [this, failure] {
             bool filled = failure.empty();
             if (phase != Phase::Showing) phase = filled ? Phase::Ready : Phase::Idle;
             if (type == AdvertisementTypes::Video) {
@@ -64,7 +64,7 @@ public:
                 double seconds = std::max(0.0, provider->settings.rewardedVideoSeconds);
                 view = LocalAdvertisementView::RewardedVideo(seconds);
                 Opened();
-                ending = Later(seconds, [this] {
+                Later(ending, seconds, [this] {
                     CloseView();
                     phase = Phase::Idle;
                     Deliver({[this] { if (reports.completed) reports.completed(); },
@@ -87,7 +87,7 @@ private:
     enum class Phase { Idle, Ready, Showing };
 
     void Opened() {
-        opening = Later(0.0, [this] {
+        Later(opening, 0.0, [this] {
             Deliver({[this] { if (reports.opened) reports.opened(); },
                      [this] { if (reports.started) reports.started(); }});
         });
@@ -97,7 +97,7 @@ private:
         if (phase != Phase::Showing) return;
         CloseView();
         phase = Phase::Idle;
-        closing = Later(0.0, [this] {
+        Later(closing, 0.0, [this] {
             if (reports.closed) reports.closed();
         });
     }
@@ -121,14 +121,25 @@ private:
         }
     }
 
-    // A report on a later frame, in real time (an advert plays on while the game is paused).
-    static engine::Subscription Later(double seconds, std::function<void()> work) {
+    // Runs `work` as a report on a later frame (the next one for no delay), in real time (an
+    // advert plays on while the game is paused); `slot` owns it, and a new report replaces the
+    // one waiting there.
+    static void Later(engine::Subscription& slot, double seconds, std::function<void()> work) {
         auto* running = engine::Engine::Current();
         if (!running) {
             engine::Log::Warning("LocalAdvertisementProvider: no engine is running; the report is dropped");
-            return {};
+            slot = {};
+            return;
         }
-        return running->GetScheduler().After(seconds, std::move(work), engine::Clock::Real);
+        if (seconds > 0.0) {
+            slot = running->GetScheduler().After(seconds, std::move(work), engine::Clock::Real);
+            return;
+        }
+        // The frame stream starts on the next frame, whatever phase asks.
+        slot = running->GetScheduler().EveryFrame([&slot, work = std::move(work)] {
+            slot.Cancel();
+            work();
+        });
     }
 
     std::shared_ptr<const LocalAdvertisementProvider::State> provider;

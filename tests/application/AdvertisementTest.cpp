@@ -5,7 +5,11 @@
 #include "application/advertisement/AdvertisementVideo.h"
 #include "application/advertisement/LocalAdvertisementProvider.h"
 #include "application/advertisement/RewardedVideoHolder.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/SimulatedInput.h"
+#include "engine/Text.h"
+#include "engine/Widgets.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/serialization/SaverAndLoader.h"
 #include "tests/support/EngineFixture.h"
@@ -320,6 +324,56 @@ TEST_F(AdvertisementTest, ABannerComesDownOnHideAndAnUninitialisedProviderFails)
     unit->Load();
     Runner().Step();
     EXPECT_EQ(failure, "The advertising provider is not initialised");
+}
+
+TEST_F(AdvertisementTest, TheInterstitialCoversTheGameUntilThePlayerClosesIt) {
+    AdvertisementManager manager(AllThreePlaces(), nullptr);
+    auto interstitial = manager.GetAdvertisement(AdvertisementPlaces::Every3rdDeath);
+    int gameClicks = 0;
+    auto* canvas = engine::Widgets::MakeCanvas("Game");
+    auto* gameButton = engine::Widgets::MakeButton(canvas, "Play", "Play", {1920.0f, 1080.0f}, [&] { ++gameClicks; });
+
+    CallbackCounts counts;
+    counts.Arm(*interstitial);
+    interstitial->RequestAd();
+    Runner().Step();
+    interstitial->Show();
+    Runner().Step();
+    auto* advert = engine::GameObject::Find("AdvertisementInterstitial");
+    ASSERT_NE(advert, nullptr);
+    EXPECT_EQ(advert->FindChild("Backdrop/Title")->GetComponent<engine::Text>()->GetText(), "Advertisement");
+
+    engine::SimulatedInput::ClickOn(gameButton->GetGameObject());
+    Runner().Step();
+    EXPECT_EQ(gameClicks, 0) << "the advert takes the touches";
+    interstitial->Hide();  // a full-screen advert is not taken down from code
+    Runner().Step();
+    ASSERT_NE(engine::GameObject::Find("AdvertisementInterstitial"), nullptr);
+    EXPECT_EQ(counts.closed, 0);
+
+    engine::SimulatedInput::ClickOn(*advert->FindChild("Backdrop/CloseButton"));
+    Runner().RunFrames(2);
+    EXPECT_EQ(counts.order, (std::vector<std::string>{"loaded", "opening", "started", "closed"}));
+    EXPECT_EQ(engine::GameObject::Find("AdvertisementInterstitial"), nullptr);
+    engine::SimulatedInput::ClickOn(gameButton->GetGameObject());
+    Runner().Step();
+    EXPECT_EQ(gameClicks, 1);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(AdvertisementTest, TheRewardedVideoCountsDownToItsReward) {
+    LocalAdvertisementProvider::Settings().rewardedVideoSeconds = 3.0;
+    AdvertisementManager manager(AllThreePlaces(), nullptr);
+    auto video = manager.GetAdvertisement(AdvertisementPlaces::ReviveOffer);
+    video->RequestAd();
+    Runner().Step();
+    video->Show();
+    Runner().Step();
+    auto* countdown = engine::GameObject::Find("AdvertisementRewardedVideo")->FindChild("Backdrop/Countdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->GetComponent<engine::Text>()->GetText(), "Reward in 3 s");
+    Runner().RunFrames(90);
+    EXPECT_EQ(countdown->GetComponent<engine::Text>()->GetText(), "Reward in 2 s");
 }
 
 TEST_F(AdvertisementTest, AnAdvertDroppedWithReportsPendingHearsNothing) {
