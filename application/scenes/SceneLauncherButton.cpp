@@ -1,0 +1,16 @@
+#include "application/scenes/SceneLauncherButton.h"
+
+#include "application/scenes/ScenesLoader.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+
+namespace Tessary::Application {
+
+void SceneLauncherButton::OnCreated() {
+    if (auto* button = GetGameObject().GetComponent<engine::Button>())
+        click = button->OnClick.Add(this, &SceneLauncherButton::OnButtonClicked);
+}
+
+void SceneLauncherButton::OnButtonClicked() { ScenesLoader::LoadScene(targetScene, LoadingType::Default, ascyncLoad); }
+
+}  // namespace Tessary::Application

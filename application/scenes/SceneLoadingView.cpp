@@ -1,0 +1,103 @@
+#include "application/scenes/SceneLoadingView.h"
+
+#include "application/localization/LocalizationManager.h"
+#include "application/scenes/ScenesLoader.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Widgets.h"
+#include "foundation/container/ContainerManager.h"
+#include "server/link/ServerBase.h"
+
+namespace Tessary::Application {
+
+using Container::ContainerManager;
+
+std::function<std::string(const std::string&)>& SceneLoadingView::Translator() {
+    static std::function<std::string(const std::string&)> translate = [](const std::string& id) {
+        auto texts = Localization::LocalizationManager::Registered();
+        return texts ? texts->GetTranslate(id).value_or(std::string()) : id;
+    };
+    return translate;
+}
+
+void SceneLoadingView::Show(LoadingType target) {
+    auto setActive = [](const engine::Ptr<engine::GameObject>& o, bool value) {
+        if (o) o->SetActive(value);
+    };
+    setActive(fullScreenLoadingRoot, false);
+    setActive(simpleLoadingRoot, false);
+    if (loadingText) loadingText->SetText("");
+    setActive(buttons, false);
+    setActive(dots, false);
+    BaseTargetViewer::Show(target);
+    setActive(fullScreenLoadingRoot, true);
+    if (target == LoadingType::GameScene) {
+        if (loadingText) loadingText->SetText(Translator() ? Translator()("ID_MATCHING_PLAYERS") : "ID_MATCHING_PLAYERS");
+        setActive(buttons, true);
+        setActive(dots, true);
+    }
+}
+
+void SceneLoadingView::OnExitButtonClicked() {
+    if (ContainerManager::Contains<Server::ServerBase>())
+        if (auto server = ContainerManager::Get<Server::ServerBase>()) server->LeaveRoom();
+    ScenesLoader::LoadScene(ApplicationScenes::MainMenu, LoadingType::Default, true);
+}
+
+void SceneLoadingView::OnDestroyed() {
+    // The container holds this view through a non-owning alias: it must not outlive the view.
+    if (ContainerManager::Contains<SceneLoadingView>() &&
+        ContainerManager::Get<SceneLoadingView>().get() == this)
+        ContainerManager::Remove<SceneLoadingView>();
+    BaseTargetViewer::OnDestroyed();
+}
+
+SceneLoadingView* SceneLoadingView::Create(engine::GameObject* parent) {
+    using engine::Color;
+    using engine::Widgets;
+    engine::GameObject* root = parent ? engine::GameObject::Create("SceneLoadingView", parent)
+                                      : Widgets::MakeCanvas("SceneLoadingView", 1000);
+    root->Transform().Stretch();
+    auto* view = root->AddComponent<SceneLoadingView>();
+    view->SetObjectToHide(root);
+
+    engine::GameObject* full = engine::GameObject::Create("FullScreenLoading", root);
+    full->Transform().Stretch();
+    engine::Image* background = Widgets::MakeImage(full, "Background", "Table_1", {0, 0});
+    background->Transform().Stretch();
+    auto* shade = Widgets::MakeImage(full, "Shade", "", {0, 0}, Color::Bytes(0, 0, 0, 110));
+    shade->Transform().Stretch();
+    auto* logo = Widgets::MakeImage(full, "Logo", "Tile_1_66", {128, 256});
+    logo->Transform().anchoredPosition = {-80, 120};
+    logo->Transform().localRotation = 12;
+    auto* logo2 = Widgets::MakeImage(full, "Logo2", "Tile_1_55", {128, 256});
+    logo2->Transform().anchoredPosition = {80, 120};
+    logo2->Transform().localRotation = -12;
+    engine::Text* text = Widgets::MakeText(full, "LoadingText", "", 56, {1400, 90});
+    text->Transform().anchoredPosition = {0, -140};
+
+    engine::GameObject* dotsRoot = engine::GameObject::Create("Dots", full);
+    dotsRoot->Transform().Place({0.5f, 0.5f}, {200, 40}, {0, -220});
+    for (int i = 0; i < 3; ++i) {
+        auto* dot = Widgets::MakeImage(dotsRoot, "Dot", "Circle", {28, 28});
+        dot->Transform().anchoredPosition = {-60.0f + 60.0f * i, 0};
+    }
+    engine::GameObject* buttonsRoot = engine::GameObject::Create("Buttons", full);
+    buttonsRoot->Transform().Place({0.5f, 0.0f}, {420, 110}, {0, 140});
+    engine::Button* exit = Widgets::MakeButton(buttonsRoot, "ExitButton", "EXIT", {420, 110});
+    exit->OnClick.Add(view, &SceneLoadingView::OnExitButtonClicked);
+
+    engine::GameObject* simple = engine::GameObject::Create("SimpleLoading", root);
+    simple->Transform().Stretch();
+    Widgets::MakeImage(simple, "Shade", "", {0, 0}, Color::Bytes(0, 0, 0, 140))->Transform().Stretch();
+
+    view->loadingBackground = engine::Ptr<engine::Image>(background);
+    view->loadingText = engine::Ptr<engine::Text>(text);
+    view->fullScreenLoadingRoot = engine::Ptr<engine::GameObject>(full);
+    view->simpleLoadingRoot = engine::Ptr<engine::GameObject>(simple);
+    view->buttons = engine::Ptr<engine::GameObject>(buttonsRoot);
+    view->dots = engine::Ptr<engine::GameObject>(dotsRoot);
+    return view;
+}
+
+}  // namespace Tessary::Application
