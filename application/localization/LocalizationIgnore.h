@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace Tessary::Localization {
+
+// Marks a text that is not translated. No behaviour; nothing looks for it.
+class LocalizationIgnore : public engine::Component {};
+
+}  // namespace Tessary::Localization

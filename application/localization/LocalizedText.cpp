@@ -1,0 +1,51 @@
+#include "application/localization/LocalizedText.h"
+
+#include "application/localization/LocalizationManager.h"
+#include "engine/GameObject.h"
+#include "engine/Unicode.h"
+
+namespace Tessary::Localization {
+
+namespace {
+
+std::string WithLineBreaks(std::string text) {
+    std::size_t position = 0;
+    while ((position = text.find("\\n", position)) != std::string::npos) {
+        text.replace(position, 2, "\n");
+        ++position;
+    }
+    return text;
+}
+
+}  // namespace
+
+void LocalizedText::SetTextId(const std::string& value) {
+    textId = value;
+    LoadText();
+}
+
+void LocalizedText::LoadText() {
+    auto manager = LocalizationManager::Registered();
+    engine::Text* widget = text.Get();
+    if (!manager || !widget) return;
+    auto translation = manager->GetTranslate(textId);
+    std::string shown = translation && !translation->empty() ? *translation : widget->GetText();
+    shown = WithLineBreaks(std::move(shown));
+    if (textAllCaps) shown = engine::Unicode::ToUpper(shown);
+    widget->SetText(std::move(shown));
+}
+
+void LocalizedText::Init(engine::Text* widget) {
+    text = widget;
+    LoadText();
+}
+
+void LocalizedText::OnStart() {
+    if (!text) Init(GetGameObject().GetComponent<engine::Text>());
+    if (auto manager = LocalizationManager::Registered())
+        languageChanged = manager->LangaugeChanged.Add(this, &LocalizedText::LoadText);
+}
+
+void LocalizedText::OnDestroyed() { languageChanged = {}; }
+
+}  // namespace Tessary::Localization

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ptr.h"
+#include "engine/Signal.h"
+#include "engine/Text.h"
+
+#include <string>
+
+namespace Tessary::Localization {
+
+// Shows the translation of a text id on a text widget and follows language changes. Until a
+// LocalizationManager is registered (and for ids without a text) the widget keeps its own text.
+// Subscribes to the manager registered when it starts; the subscription ends with the component.
+// Owned by its GameObject; main thread only.
+class LocalizedText : public engine::Component {
+public:
+    // Set in the scene; prefer SetTextId at run time, which refreshes.
+    std::string textId;
+    bool textAllCaps = false;
+    // The widget it drives; when unset at start, the Text of its own object.
+    engine::Ptr<engine::Text> text;
+
+    const std::string& TextId() const { return textId; }
+    // Sets the id and refreshes the text.
+    void SetTextId(const std::string& value);
+    bool TextAllCaps() const { return textAllCaps; }
+    void SetTextAllCaps(bool value) { textAllCaps = value; }
+
+    // Writes the current translation to the widget: "\n" pairs become line breaks, upper case
+    // when textAllCaps. Does nothing without a registered manager or a widget.
+    void LoadText();
+    // Binds `widget` and refreshes.
+    void Init(engine::Text* widget);
+
+protected:
+    void OnStart() override;
+    void OnDestroyed() override;
+
+private:
+    engine::ScopedConnection languageChanged;
+};
+
+}  // namespace Tessary::Localization
