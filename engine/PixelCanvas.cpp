@@ -40,25 +40,6 @@ void PixelCanvas::Blend(int x, int y, const Color& color, float alpha) {
     Set(x, y, {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), outA});
 }
 
-void PixelCanvas::FillShape(const std::function<float(glm::vec2)>& distance,
-                            const std::function<Color(glm::vec2)>& shade, glm::vec2 boundsMin, glm::vec2 boundsMax) {
-    int x0 = std::max(0, static_cast<int>(std::floor(boundsMin.x)) - 1);
-    int y0 = std::max(0, static_cast<int>(std::floor(boundsMin.y)) - 1);
-    int x1 = std::min(width - 1, static_cast<int>(std::ceil(boundsMax.x)) + 1);
-    int y1 = std::min(height - 1, static_cast<int>(std::ceil(boundsMax.y)) + 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            glm::vec2 p{x + 0.5f, y + 0.5f};
-            float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
-            if (coverage > 0.0f) Blend(x, y, shade(p), coverage);
-        }
-}
-
-void PixelCanvas::FillShape(const std::function<float(glm::vec2)>& distance, const Color& color, glm::vec2 boundsMin,
-                            glm::vec2 boundsMax) {
-    FillShape(distance, [&](glm::vec2) { return color; }, boundsMin, boundsMax);
-}
-
 void PixelCanvas::FillRect(glm::vec2 min, glm::vec2 max, const Color& color) {
     FillRoundedRect(min, max, 0.0f, color);
 }

@@ -5,7 +5,9 @@
 
 #include <glm/vec2.hpp>
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -29,10 +31,22 @@ public:
 
     // Fills every pixel whose signed distance (negative inside) is below zero, smoothing the edge
     // over one pixel. `shade` gives the colour at a point (for gradients); `bounds` limits the work.
-    void FillShape(const std::function<float(glm::vec2)>& distance, const std::function<Color(glm::vec2)>& shade,
-                   glm::vec2 boundsMin, glm::vec2 boundsMax);
-    void FillShape(const std::function<float(glm::vec2)>& distance, const Color& color, glm::vec2 boundsMin,
-                   glm::vec2 boundsMax);
+    template <typename Distance, typename Shade>
+    void FillShape(Distance&& distance, Shade&& shade, glm::vec2 boundsMin, glm::vec2 boundsMax) {
+        int x0 = std::max(0, static_cast<int>(std::floor(boundsMin.x)) - 1);
+        int y0 = std::max(0, static_cast<int>(std::floor(boundsMin.y)) - 1);
+        int x1 = std::min(width - 1, static_cast<int>(std::ceil(boundsMax.x)) + 1);
+        int y1 = std::min(height - 1, static_cast<int>(std::ceil(boundsMax.y)) + 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                glm::vec2 p{x + 0.5f, y + 0.5f};
+                float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
+                if (coverage > 0.0f) {
+                    if constexpr (std::is_invocable_v<Shade, glm::vec2>) Blend(x, y, shade(p), coverage);
+                    else Blend(x, y, shade, coverage);
+                }
+            }
+    }
 
     void FillRect(glm::vec2 min, glm::vec2 max, const Color& color);
     void FillRoundedRect(glm::vec2 min, glm::vec2 max, float radius, const Color& color);
