@@ -15,6 +15,8 @@
 #include "engine/Toggle.h"
 #include "engine/Widgets.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -90,11 +92,72 @@ protected:
     engine::Image* tile[6] = {};
 };
 
-TEST_F(WidgetScreenshot, EveryWidgetKindIsDrawn) {
+// The pixel under a point of an object's rectangle given as fractions of it (0,0 lower-left).
+engine::Color32 PixelOf(const engine::SurfaceRenderTarget& shot, const GameObject& o, glm::vec2 fraction) {
+    const auto& t = o.Transform();
+    engine::Rect r = t.GetRect();
+    glm::vec2 pixel = engine::Screen::CanvasToPixel(t.TransformPoint(r.min + r.Size() * fraction));
+    return shot.PixelAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+}
+
+int Distance(engine::Color32 a, engine::Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// Whether a pixel is nearer the pip colour than the face colour of a tile set.
+bool IsPip(engine::Color32 c, int set) {
+    auto pip = engine::Color32::From(engine::DrawnSprites::TilePipColor(set));
+    auto face = engine::Color32::From(engine::DrawnSprites::TileFaceColor(set));
+    return Distance(c, pip) < Distance(c, face);
+}
+
+// Checks every pip place of tile up|down drawn by `image`: pips where the tile has them, face
+// elsewhere (also when the tile is turned).
+void ExpectPips(const engine::SurfaceRenderTarget& shot, const engine::Image& image, int set, int up, int down) {
+    for (int half = 0; half < 2; ++half) {
+        auto used = engine::DrawnSprites::PipLayout(half == 0 ? up : down);
+        for (int col = 0; col < 3; ++col)
+            for (int row = 0; row < 3; ++row) {
+                glm::vec2 at{0.25f + 0.25f * col, 0.25f + 0.25f * row};
+                bool pip = std::find(used.begin(), used.end(), at) != used.end();
+                // Sprite fractions from its upper-left corner to rectangle fractions from the lower-left,
+                // a little off the pip's highlight.
+                glm::vec2 fraction{at.x + 0.02f, 1.0f - (half + at.y) / 2.0f - 0.01f};
+                EXPECT_EQ(IsPip(PixelOf(shot, image.GetGameObject(), fraction), set), pip)
+                    << "tile " << up << "|" << down << " half " << half << " place " << col << "," << row;
+            }
+    }
+}
+
+TEST_F(WidgetScreenshot, EveryWidgetKindIsDrawnWhereItBelongs) {
     BuildScene();
     Runner().RunFrames(2);
     auto shot = engine::Screenshot::Capture(Engine());
     ASSERT_TRUE(shot->SavePng(Folder() / "widgets.png"));
+
+    for (int v = 0; v <= 5; ++v) ExpectPips(*shot, *tile[v], 1, 6, v);
+    ExpectPips(*shot, *GameObject::Find("Turned")->GetComponent<engine::Image>(), 2, 1, 2);
+
+    engine::Color32 buttonColor = PixelOf(*shot, button->GetGameObject(), {0.1f, 0.5f});
+    EXPECT_GT(buttonColor.r, 200);
+    EXPECT_LT(buttonColor.b, 120) << "the orange button";
+    // The slider at 7 of 10: filled (blue) before 70 %, the dark track after.
+    auto* sliderTrack = slider->fillRect->Parent();
+    EXPECT_GT(PixelOf(*shot, *sliderTrack, {0.5f, 0.5f}).b, 200);
+    EXPECT_LT(PixelOf(*shot, *sliderTrack, {0.9f, 0.5f}).b, 100);
+    // The check mark of the toggle that is on.
+    engine::Color32 check = PixelOf(*shot, toggle->graphic->GetGameObject(), {0.4f, 0.25f});
+    EXPECT_GT(check.g, check.r + 40) << "the green check mark";
+    // A half-transparent tile lets the table through: darker than an opaque face.
+    engine::Color32 faded = PixelOf(*shot, *GameObject::Find("Faded"), {0.5f, 0.02f});
+    engine::Color32 opaque = PixelOf(*shot, tile[0]->GetGameObject(), {0.5f, 0.25f});
+    EXPECT_LT(faded.r + faded.g + faded.b + 150, opaque.r + opaque.g + opaque.b);
+    // The scroll view clips its rows: just below it is the panel, not a row's orange.
+    engine::Color32 below = PixelOf(*shot, scroll->GetGameObject(), {0.5f, -0.02f});
+    EXPECT_GT(below.b, 200) << "the light panel below the view";
+    // The password is shown masked: dark glyphs in the left part of the field, none at its end.
+    int dark = 0;
+    for (float x = 0.03f; x < 0.3f; x += 0.005f) dark += PixelOf(*shot, password->GetGameObject(), {x, 0.5f}).r < 100 ? 1 : 0;
+    EXPECT_GT(dark, 5);
+    EXPECT_EQ(password->textComponent->GetText(), "******");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "tests/support/EngineFixture.h"
+
+#include "engine/Input.h"
+#include "engine/RenderSystem.h"
+#include "engine/Screen.h"
+#include "engine/Widgets.h"
+#include "engine/WindowRunner.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The window runner on SDL's dummy display, which needs no screen (as on CI).
+class WindowRunnerTest : public testsupport::EngineFixture {
+protected:
+    WindowRunnerTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+    static void Push(Uint32 type, SDL_Keycode key = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+};
+
+// Asks about the back key every frame, as a screen with a back action does.
+class BackListener : public engine::Component {
+public:
+    int backs = 0;
+
+protected:
+    void OnUpdate() override {
+        if (engine::Input::BackKeyDown()) ++backs;
+    }
+};
+
+TEST_F(WindowRunnerTest, TheWindowShowsFramesAndAnUnansweredEscapeQuits) {
+    engine::Widgets::MakeCanvas("Canvas");
+    engine::WindowRunner runner(Engine(), {"test", 640, 360});
+    ASSERT_TRUE(runner.Open());
+    EXPECT_EQ(engine::Screen::Width(), 640);
+    ASSERT_NE(Engine().GetSystem<engine::RenderSystem>()->Target(), nullptr);
+    EXPECT_TRUE(runner.RunFrame(1.0 / 60));
+    Push(SDL_KEYDOWN, SDLK_ESCAPE);
+    EXPECT_FALSE(runner.RunFrame(1.0 / 60)) << "nothing on screen listens for the back key";
+    EXPECT_TRUE(Engine().QuitRequested());
+}
+
+TEST_F(WindowRunnerTest, AnEscapeTheGameAnswersGoesToTheGameAndClosingTheWindowQuits) {
+    auto* listener = engine::Widgets::MakeCanvas("Canvas")->AddComponent<BackListener>();
+    engine::WindowRunner runner(Engine(), {"test", 640, 360});
+    ASSERT_TRUE(runner.Open());
+    Push(SDL_KEYDOWN, SDLK_ESCAPE);
+    EXPECT_TRUE(runner.RunFrame(1.0 / 60));
+    EXPECT_EQ(listener->backs, 1);
+    Push(SDL_QUIT);
+    EXPECT_FALSE(runner.RunFrame(1.0 / 60));
+    EXPECT_TRUE(Engine().QuitRequested());
+    EXPECT_EQ(runner.Run(5), 0) << "a run after quitting ends at once";
+}
+
+}  // namespace
