@@ -1,8 +1,12 @@
 #include "application/launcher/ApplicationLauncher.h"
 
-#include "engine/Engine.h"
+#include "application/scenes/SceneLoadingView.h"
+#include "application/scenes/ScenesLoader.h"
+#include "application/services/ConnectionLostView.h"
+#include "application/services/UpdateCheckerView.h"
 #include "engine/GameObject.h"
 #include "engine/ProcessState.h"
+#include "foundation/container/ContainerManager.h"
 
 namespace Tessary::Application {
 
@@ -36,11 +40,18 @@ void ApplicationLauncher::OnCreated() {
 }
 
 void ApplicationLauncher::CreateSceneLoadingHolder() {
+    using Container::ContainerManager;
     auto* holder = engine::GameObject::Instantiate(sceneLoadingHolder);
     if (!holder) return;
     holder->Transform().ResetLocal();
+    auto* overlay = holder->GetComponentInChildren<SceneLoadingView>(true);
+    if (overlay) overlay->Show(LoadingType::Default);
+    auto* connectionLost = holder->GetComponentInChildren<ConnectionLostView>(true);
+    auto* updateChecker = holder->GetComponentInChildren<UpdateCheckerView>(true);
     firstLaunch() = false;
-    // TODO(issue 6, issue 8): show the loading overlay and register the three screens.
+    if (overlay) ContainerManager::Add<SceneLoadingView>(ContainerManager::NonOwning(overlay));
+    if (connectionLost) ContainerManager::Add<ConnectionLostView>(ContainerManager::NonOwning(connectionLost));
+    if (updateChecker) ContainerManager::Add<UpdateCheckerView>(ContainerManager::NonOwning(updateChecker));
     engine::GameObject::DontDestroyOnLoad(holder);
 }
 
@@ -57,8 +68,7 @@ void ApplicationLauncher::OnInstallComplete() {
     // Only disposed here, not released: this runs inside the installer's own call chain.
     applicationInstaller->InstallComplete.Remove(this, &ApplicationLauncher::OnInstallComplete);
     applicationInstaller->Dispose();
-    // TODO(issue 6): load the main menu through ScenesLoader with the Default overlay.
-    if (auto* engine = engine::Engine::Current()) engine->Scenes().LoadSceneAsync("MainMenu");
+    ScenesLoader::LoadScene(ApplicationScenes::MainMenu, LoadingType::Default, true);
 }
 
 void ApplicationLauncher::OnDestroyed() {

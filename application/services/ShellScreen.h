@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+
+#include <string>
+
+namespace Tessary::Application {
+
+// The objects of one full-screen message of the shell (connection lost, forced update): a dim
+// backdrop, a card with a title, a body text and one action button. Every text shows its text id
+// through a LocalizedText, with the English text until the translations are loaded.
+struct ShellScreen {
+    engine::GameObject* root = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* body = nullptr;
+    engine::Button* button = nullptr;
+
+    // Builds the screen under `parent`, stretched over it.
+    static ShellScreen Create(engine::GameObject* parent, const std::string& name, const std::string& titleId,
+                              const std::string& titleText, const std::string& bodyId, const std::string& bodyText,
+                              const std::string& buttonId, const std::string& buttonText);
+
+    // Refreshes every LocalizedText below `root` from the registered translations.
+    static void Translate(engine::GameObject* root);
+};
+
+}  // namespace Tessary::Application

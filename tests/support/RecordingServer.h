@@ -1,0 +1,55 @@
+#pragma once
+
+#include "server/link/RequestCode.h"
+#include "server/link/ServerBase.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// A game-server facade that keeps what it is asked to send and delivers what a test hands it,
+// for tests of the views and states that talk to the server (the transports have their own
+// loopback tests against the real test server).
+class RecordingServer : public Tessary::Server::ServerBase {
+public:
+    struct Sent {
+        Tessary::Server::RequestCode code;
+        std::string data;
+    };
+
+    void Connect() override { ++connects; }
+    void LeaveRoom() override { Send(Tessary::Server::RequestCode::leaveRoom, ""); }
+    void Send(Tessary::Server::RequestCode code, const std::string& data,
+              std::shared_ptr<const std::vector<std::uint8_t>> = nullptr) override {
+        sent.push_back({code, data});
+    }
+    void Disconnect() override {
+        ++disconnects;
+        ServerBase::Disconnect();
+    }
+
+    // Raises MessageGot as the frame pump would.
+    void Deliver(const std::string& action, const std::string& data = "") { MessageGot.Raise(action, data); }
+    // Raises ConnectionResult as the transport's report would.
+    void ReportConnection(bool success, const std::optional<std::string>& error = std::nullopt) {
+        ConnectionResult.Raise(success, error);
+    }
+
+    // How many envelopes with this code were sent.
+    int Count(Tessary::Server::RequestCode code) const {
+        int n = 0;
+        for (const auto& s : sent) n += s.code == code;
+        return n;
+    }
+
+    std::vector<Sent> sent;
+    int connects = 0;
+    int disconnects = 0;
+
+protected:
+    void DoUpdate() override {}
+};
+
+}  // namespace testsupport
