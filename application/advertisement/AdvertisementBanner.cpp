@@ -4,7 +4,7 @@
 
 namespace Tessary::Application {
 
-AdvertisementBanner::AdvertisementBanner(std::shared_ptr<AdvertisementRecord> record, IAdvertisementProvider& provider)
+AdvertisementBanner::AdvertisementBanner(std::shared_ptr<Data::Records::AdvertisementRecord> record, IAdvertisementProvider& provider)
     : AdvertisementBase(AdvertisementTypes::Banner), record(std::move(record)) {
     unit = provider.CreateUnit(*this->record, Reports());
     disposable.emplace_back(AdronaEvents::onConsentViewDidLoadSuccessEvent().Add(this, &AdvertisementBanner::HandlAdsLoaded));

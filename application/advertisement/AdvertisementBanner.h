@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/advertisement/AdvertisementBase.h"
-#include "application/advertisement/AdvertisementRecord.h"
+#include "foundation/database/records/AdvertisementRecord.h"
 
 #include <memory>
 
@@ -11,16 +11,16 @@ namespace Tessary::Application {
 // reports. Holds its record and its provider unit; main thread only.
 class AdvertisementBanner : public AdvertisementBase {
 public:
-    AdvertisementBanner(std::shared_ptr<AdvertisementRecord> record, IAdvertisementProvider& provider);
+    AdvertisementBanner(std::shared_ptr<Data::Records::AdvertisementRecord> record, IAdvertisementProvider& provider);
 
     void Show() override;
     void Hide() override;
     void RequestAd() override;
 
-    const std::shared_ptr<AdvertisementRecord>& Record() const { return record; }
+    const std::shared_ptr<Data::Records::AdvertisementRecord>& Record() const { return record; }
 
 private:
-    std::shared_ptr<AdvertisementRecord> record;
+    std::shared_ptr<Data::Records::AdvertisementRecord> record;
 };
 
 }  // namespace Tessary::Application

@@ -2,7 +2,7 @@
 
 #include "application/advertisement/AdronaError.h"
 #include "application/advertisement/AdronaPlacement.h"
-#include "application/advertisement/AdvertisementTypes.h"
+#include "foundation/database/records/AdvertisementTypes.h"
 #include "application/advertisement/IAdvertisementProvider.h"
 #include "engine/Signal.h"
 

@@ -2,7 +2,7 @@
 
 namespace Tessary::Application {
 
-AdvertisementInterstitial::AdvertisementInterstitial(std::shared_ptr<AdvertisementRecord> record,
+AdvertisementInterstitial::AdvertisementInterstitial(std::shared_ptr<Data::Records::AdvertisementRecord> record,
                                                      IAdvertisementProvider& provider)
     : AdvertisementBase(AdvertisementTypes::Interstitial), record(std::move(record)) {
     unit = provider.CreateUnit(*this->record, Reports());

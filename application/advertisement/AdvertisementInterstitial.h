@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/advertisement/AdvertisementBase.h"
-#include "application/advertisement/AdvertisementRecord.h"
+#include "foundation/database/records/AdvertisementRecord.h"
 
 #include <memory>
 
@@ -11,19 +11,19 @@ namespace Tessary::Application {
 // thread only.
 class AdvertisementInterstitial : public AdvertisementBase {
 public:
-    AdvertisementInterstitial(std::shared_ptr<AdvertisementRecord> record, IAdvertisementProvider& provider);
+    AdvertisementInterstitial(std::shared_ptr<Data::Records::AdvertisementRecord> record, IAdvertisementProvider& provider);
 
     void Show() override;
     void Hide() override;
     void RequestAd() override;
 
-    const std::shared_ptr<AdvertisementRecord>& Record() const { return record; }
+    const std::shared_ptr<Data::Records::AdvertisementRecord>& Record() const { return record; }
 
     // Kept for screens that track the load themselves; nothing here reads it.
     bool isLoaded = false;
 
 private:
-    std::shared_ptr<AdvertisementRecord> record;
+    std::shared_ptr<Data::Records::AdvertisementRecord> record;
 };
 
 }  // namespace Tessary::Application

@@ -5,6 +5,8 @@
 #include "application/advertisement/AdvertisementVideo.h"
 #include "application/advertisement/LocalAdvertisementProvider.h"
 #include "engine/Log.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/records/AdvertisementsTable.h"
 #include "engine/ProcessState.h"
 #include "engine/Time.h"
 #include "foundation/serialization/SaverAndLoader.h"
@@ -14,7 +16,12 @@ namespace {
 
 using Common::Serialization::SaverAndLoader;
 
-std::vector<std::shared_ptr<AdvertisementRecord>> DatabaseRows() { return {}; }
+std::vector<std::shared_ptr<Data::Records::AdvertisementRecord>> DatabaseRows() {
+    auto database = Vantel::KilnDatabase::Database::RuntimeInstance();
+    auto table = database ? database->GetTable<Data::Records::AdvertisementRecord>() : nullptr;
+    if (!table) return {};
+    return table->Records();
+}
 
 std::shared_ptr<IAdvertisementProvider> OrLocal(std::shared_ptr<IAdvertisementProvider> provider) {
     return provider ? std::move(provider) : std::make_shared<LocalAdvertisementProvider>();
@@ -37,18 +44,18 @@ AdvertisementManager::AdvertisementManager(std::shared_ptr<IAdvertisementProvide
     Build(DatabaseRows());
 }
 
-AdvertisementManager::AdvertisementManager(const std::vector<std::shared_ptr<AdvertisementRecord>>& rows,
+AdvertisementManager::AdvertisementManager(const std::vector<std::shared_ptr<Data::Records::AdvertisementRecord>>& rows,
                                            std::shared_ptr<IAdvertisementProvider> provider)
     : provider(OrLocal(std::move(provider))) {
     Build(rows);
 }
 
-void AdvertisementManager::Build(const std::vector<std::shared_ptr<AdvertisementRecord>>& rows) {
+void AdvertisementManager::Build(const std::vector<std::shared_ptr<Data::Records::AdvertisementRecord>>& rows) {
     if (!SaverAndLoader::HasData(DOUBLE_COINS_COUNTER_KEY)) SaverAndLoader::Save(DOUBLE_COINS_COUNTER_KEY, 0);
 
     provider->Initialize(APP_ID(), {{AdvertisementBase::NON_PERSONILIZED_ADS_KEY, AdvertisementBase::NON_PERSONILIZED_ADS_VALUE}});
 
-    auto add = [this](const std::shared_ptr<AdvertisementRecord>& row, std::shared_ptr<AdvertisementBase> advert) {
+    auto add = [this](const std::shared_ptr<Data::Records::AdvertisementRecord>& row, std::shared_ptr<AdvertisementBase> advert) {
         if (ads.contains(row->advertisementPlace)) {
             engine::Log::Warning(engine::Format("Advertisement {0} has a second row; the first one is kept",
                                                 Common::Serialization::EnumToString(row->advertisementPlace)));
@@ -58,7 +65,7 @@ void AdvertisementManager::Build(const std::vector<std::shared_ptr<Advertisement
     };
     for (auto type : {AdvertisementTypes::Banner, AdvertisementTypes::Interstitial, AdvertisementTypes::Video}) {
         for (const auto& row : rows) {
-            if (!row || row->runtimePlatform != RuntimePlatform::Android || row->advertisementType != type) continue;
+            if (!row || row->runtimePlatform != Data::Records::RuntimePlatform::Android || row->advertisementType != type) continue;
             switch (type) {
                 case AdvertisementTypes::Banner:
                     add(row, std::make_shared<AdvertisementBanner>(row, *provider));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/advertisement/AdvertisementBase.h"
-#include "application/advertisement/AdvertisementPlaces.h"
-#include "application/advertisement/AdvertisementRecord.h"
+#include "foundation/database/records/AdvertisementPlaces.h"
+#include "foundation/database/records/AdvertisementRecord.h"
 #include "application/advertisement/IAdvertisementProvider.h"
 #include "foundation/container/IContainerItem.h"
 
@@ -30,7 +30,7 @@ public:
     // interstitials, then videos.
     explicit AdvertisementManager(std::shared_ptr<IAdvertisementProvider> provider = nullptr);
     // Builds from the given rows instead of the content database.
-    AdvertisementManager(const std::vector<std::shared_ptr<AdvertisementRecord>>& rows,
+    AdvertisementManager(const std::vector<std::shared_ptr<Data::Records::AdvertisementRecord>>& rows,
                          std::shared_ptr<IAdvertisementProvider> provider);
 
     // The advert of `place`, or null (with a warning) when the table has none for it.
@@ -59,7 +59,7 @@ public:
     const std::shared_ptr<IAdvertisementProvider>& Provider() const { return provider; }
 
 private:
-    void Build(const std::vector<std::shared_ptr<AdvertisementRecord>>& rows);
+    void Build(const std::vector<std::shared_ptr<Data::Records::AdvertisementRecord>>& rows);
 
     std::shared_ptr<IAdvertisementProvider> provider;
     std::map<AdvertisementPlaces, std::shared_ptr<AdvertisementBase>> ads;

@@ -2,7 +2,7 @@
 
 namespace Tessary::Application {
 
-AdvertisementVideo::AdvertisementVideo(std::shared_ptr<AdvertisementRecord> record, IAdvertisementProvider& provider)
+AdvertisementVideo::AdvertisementVideo(std::shared_ptr<Data::Records::AdvertisementRecord> record, IAdvertisementProvider& provider)
     : AdvertisementBase(AdvertisementTypes::Video), record(std::move(record)) {
     auto reports = Reports();
     reports.rewardedVideoAvailabilityChanged = [this](bool available) { RewardedVideoAvailabilityChangedEvent(available); };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/advertisement/AdvertisementBase.h"
-#include "application/advertisement/AdvertisementRecord.h"
+#include "foundation/database/records/AdvertisementRecord.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace Tessary::Application {
 // the reward. Holds its record and its provider unit; main thread only.
 class AdvertisementVideo : public AdvertisementBase {
 public:
-    AdvertisementVideo(std::shared_ptr<AdvertisementRecord> record, IAdvertisementProvider& provider);
+    AdvertisementVideo(std::shared_ptr<Data::Records::AdvertisementRecord> record, IAdvertisementProvider& provider);
 
     void Show() override;
     void Hide() override;
@@ -21,10 +21,10 @@ public:
     // OnAdFailedToLoad once with an empty error.
     void RewardedVideoAvailabilityChangedEvent(bool available);
 
-    const std::shared_ptr<AdvertisementRecord>& Record() const { return record; }
+    const std::shared_ptr<Data::Records::AdvertisementRecord>& Record() const { return record; }
 
 private:
-    std::shared_ptr<AdvertisementRecord> record;
+    std::shared_ptr<Data::Records::AdvertisementRecord> record;
 };
 
 }  // namespace Tessary::Application

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
-namespace Tessary::Application {
-
+namespace Data::Records {
 class AdvertisementRecord;
+}
+
+namespace Tessary::Application {
 
 // Where a unit of the advertising provider sends its reports. Each is called on the main thread,
 // never from inside the request that caused it; an empty one is skipped.
@@ -48,7 +50,7 @@ public:
     // adverts setting among them).
     virtual void Initialize(const std::string& appKey, const std::map<std::string, std::string>& settings) = 0;
     // Binds the unit of `record` (its adsId, type and size) to the reports of one advert object.
-    virtual std::unique_ptr<IAdvertisementUnit> CreateUnit(const AdvertisementRecord& record, AdvertisementReports reports) = 0;
+    virtual std::unique_ptr<IAdvertisementUnit> CreateUnit(const Data::Records::AdvertisementRecord& record, AdvertisementReports reports) = 0;
 };
 
 }  // namespace Tessary::Application

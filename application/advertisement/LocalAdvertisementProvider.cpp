@@ -1,6 +1,6 @@
 #include "application/advertisement/LocalAdvertisementProvider.h"
 
-#include "application/advertisement/AdvertisementRecord.h"
+#include "foundation/database/records/AdvertisementRecord.h"
 #include "application/advertisement/LocalAdvertisementView.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,10 +17,10 @@ namespace {
 // One placeholder unit: fetches, shows and takes down one advert of one kind.
 class LocalAdvertisementUnit : public IAdvertisementUnit {
 public:
-    LocalAdvertisementUnit(std::shared_ptr<const LocalAdvertisementProvider::State> provider, const AdvertisementRecord& record,
+    LocalAdvertisementUnit(std::shared_ptr<const LocalAdvertisementProvider::State> provider, const Data::Records::AdvertisementRecord& record,
                            AdvertisementReports reports)
-        : provider(std::move(provider)), type(record.advertisementType), adsId(record.adsId.value_or("")),
-          size(record.adSize), reports(std::move(reports)) {}
+        : provider(std::move(provider)), type(record.advertisementType), adsId(record.adsId),
+          size(record.adSize.width, record.adSize.height), reports(std::move(reports)) {}
 
     ~LocalAdvertisementUnit() override { CloseView(); }
 
@@ -179,7 +179,7 @@ void LocalAdvertisementProvider::Initialize(const std::string& appKey, const std
     state->initializationSettings = settings;
 }
 
-std::unique_ptr<IAdvertisementUnit> LocalAdvertisementProvider::CreateUnit(const AdvertisementRecord& record,
+std::unique_ptr<IAdvertisementUnit> LocalAdvertisementProvider::CreateUnit(const Data::Records::AdvertisementRecord& record,
                                                                            AdvertisementReports reports) {
     return std::make_unique<LocalAdvertisementUnit>(state, record, std::move(reports));
 }

@@ -32,7 +32,7 @@ public:
     explicit LocalAdvertisementProvider(LocalAdvertisementSettings settings = Settings());
 
     void Initialize(const std::string& appKey, const std::map<std::string, std::string>& settings) override;
-    std::unique_ptr<IAdvertisementUnit> CreateUnit(const AdvertisementRecord& record, AdvertisementReports reports) override;
+    std::unique_ptr<IAdvertisementUnit> CreateUnit(const Data::Records::AdvertisementRecord& record, AdvertisementReports reports) override;
 
     bool Initialized() const { return state->initialized; }
     // What Initialize was given.

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "foundation/database/RuntimeDatabase.h"
+#include "foundation/database/records/AdvertisementsTable.h"
 #include "foundation/database/records/GiftsTable.h"
 #include "foundation/database/records/TableSkinsTable.h"
 #include "foundation/database/records/TilesSetTable.h"

@@ -23,6 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace Tessary::Application;
+using Data::Records::AdvertisementRecord;
+using Data::Records::RuntimePlatform;
 using Container::ContainerManager;
 using Tessary::Server::GoConnector;
 using Tessary::Server::GoServer;

@@ -22,6 +22,8 @@
 namespace {
 
 using namespace Tessary::Application;
+using Data::Records::AdvertisementRecord;
+using Data::Records::RuntimePlatform;
 using Common::Serialization::SaverAndLoader;
 using engine::LogLevel;
 
@@ -58,8 +60,8 @@ public:
         initSettings = settings;
     }
     std::unique_ptr<IAdvertisementUnit> CreateUnit(const AdvertisementRecord& record, AdvertisementReports) override {
-        calls.push_back("unit " + record.adsId.value_or(""));
-        return std::make_unique<Unit>(*this, record.adsId.value_or(""));
+        calls.push_back("unit " + record.adsId);
+        return std::make_unique<Unit>(*this, record.adsId);
     }
     std::vector<std::string> calls;
     std::map<std::string, std::string> initSettings;
@@ -107,6 +109,21 @@ TEST_F(AdvertisementTest, OnlyAndroidRowsMakeAdvertsBannersFirstOnePerPlace) {
     EXPECT_FALSE(manager.IsAvailable());
     EXPECT_EQ(manager.ItemType(), std::type_index(typeid(AdvertisementManager)));
     EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(AdvertisementTest, TheShippedTableGivesOneAdvertPerPlaceFromItsAndroidRows) {
+    auto provider = std::make_shared<RecordingProvider>();
+    AdvertisementManager manager(provider);
+    EXPECT_EQ(provider->calls.size(), 4u) << "the initialisation and one unit per Android row";
+    EXPECT_EQ(manager.GetAdvertisement(AdvertisementPlaces::DefaultBanner)->AdType(), AdvertisementTypes::Banner);
+    EXPECT_EQ(manager.GetAdvertisement(AdvertisementPlaces::Every3rdDeath)->AdType(), AdvertisementTypes::Interstitial);
+    EXPECT_EQ(manager.GetAdvertisement(AdvertisementPlaces::ReviveOffer)->AdType(), AdvertisementTypes::Video);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(log.Errors(), 0);
+
+    // The default provider is the local one.
+    AdvertisementManager local;
+    EXPECT_NE(std::dynamic_pointer_cast<LocalAdvertisementProvider>(local.Provider()), nullptr);
 }
 
 TEST_F(AdvertisementTest, APlaceWithoutAnAndroidRowGivesNothingAndAWarning) {

@@ -2,7 +2,7 @@
 
 #include "foundation/serialization/EnumNames.h"
 
-namespace Tessary::Application {
+namespace Data::Records {
 
 // The platforms a content row can be meant for.
 enum class RuntimePlatform : int { Android = 0, IPhonePlayer = 1, LinuxPlayer = 2 };
@@ -13,4 +13,4 @@ constexpr auto EnumNames(RuntimePlatform) {
         {{Android, "Android"}, {IPhonePlayer, "IPhonePlayer"}, {LinuxPlayer, "LinuxPlayer"}});
 }
 
-}  // namespace Tessary::Application
+}  // namespace Data::Records
