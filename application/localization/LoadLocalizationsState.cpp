@@ -1,7 +1,7 @@
 #include "application/localization/LoadLocalizationsState.h"
 
 #include "application/localization/ApplicationConstants.h"
-#include "application/localization/LanguageCode.h"
+#include "foundation/database/records/LanguageCode.h"
 #include "application/localization/LocalizationManager.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
@@ -127,7 +127,7 @@ bool LoadLocalizationsState::IsUsableTable(std::string_view csv, std::string& re
     auto grid = Common::Serialization::CsvReader::SplitCsvGrid(csv);
     std::vector<std::size_t> knownColumns;
     for (std::size_t column = 1; column + 1 < grid.Columns(); ++column)
-        if (engine::EnumFromName<LanguageCode>(grid.Text(column, 0))) knownColumns.push_back(column);
+        if (Common::Serialization::EnumFromName<LanguageCode>(grid.Text(column, 0))) knownColumns.push_back(column);
     if (knownColumns.empty()) {
         reason = "the text table names no known language";
         return false;
