@@ -57,7 +57,10 @@ public:
                 view = LocalAdvertisementView::Banner(size);
                 break;
             case AdvertisementTypes::Interstitial:
-                view = LocalAdvertisementView::Interstitial([this] { Close(); });
+                // The view may outlive this unit until the end of the frame.
+                view = LocalAdvertisementView::Interstitial([this, guard = std::weak_ptr<bool>(alive)] {
+                    if (!guard.expired()) Close();
+                });
                 Opened();
                 break;
             case AdvertisementTypes::Video: {

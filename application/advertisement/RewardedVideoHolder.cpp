@@ -41,7 +41,7 @@ bool RewardedVideoHolder::IsReady() { return State().isReady; }
 void RewardedVideoHolder::RequestVideo() {
     auto& state = State();
     state.isReady = false;
-    // TODO(issue 8): append "\nRequestVideo" to the developer tools' on-screen text once it exists.
+    // TODO(issue 8): append "\nRequestVideo" to DebugGUI's on-screen text once the developer tools exist.
     if (!Container::ContainerManager::Contains<AdvertisementManager>()) return;
     auto manager = Container::ContainerManager::Get<AdvertisementManager>();
     state.rewardedAds = manager ? manager->GetAdvertisement(AdvertisementPlaces::ReviveOffer) : nullptr;
@@ -68,7 +68,7 @@ void RewardedVideoHolder::RequestVideo() {
 }
 
 void RewardedVideoHolder::Show() {
-    // TODO(issue 8): append "\nshowVideo" to the developer tools' on-screen text once it exists.
+    // TODO(issue 8): append "\nshowVideo" to DebugGUI's on-screen text once the developer tools exist.
     auto advert = State().rewardedAds;
     if (!advert) return;
     State().isReady = false;
