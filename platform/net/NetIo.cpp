@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 
 #include <exception>
-#include <mutex>
 
 namespace platform {
 namespace {
@@ -23,8 +22,9 @@ std::weak_ptr<NetIo>& Instance() {
 std::shared_ptr<NetIo> NetIo::Acquire() {
     std::lock_guard lock(InstanceMutex());
     if (auto existing = Instance().lock()) return existing;
-    // Deleting from a handler would destroy the context under its own run(): hand the last
-    // release on the I/O thread to a short-lived thread that can join it.
+    // Deleting from a handler would destroy the context under its own run(): hand a last
+    // release on the I/O thread to a short-lived thread that can join it. Owners live on the
+    // main thread, so this is the exception.
     std::shared_ptr<NetIo> created(new NetIo(), [](NetIo* io) {
         if (io->OnIoThread())
             std::thread([io] { delete io; }).detach();
@@ -35,24 +35,31 @@ std::shared_ptr<NetIo> NetIo::Acquire() {
     return created;
 }
 
-NetIo::NetIo()
-    : guard(std::make_unique<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>(
-          context.get_executor())) {
+NetIo::NetIo() : guard(context.get_executor()) {
     thread = std::thread([this] {
         // A handler that throws must not end the thread that every connection shares.
         for (;;) {
             try {
                 context.run();
-                return;
+                break;
             } catch (const std::exception& e) {
                 engine::Log::Error(std::string("Network thread: ") + e.what());
             }
         }
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        done.notify_all();
     });
 }
 
 NetIo::~NetIo() {
     guard.reset();
+    {
+        std::unique_lock lock(mutex);
+        done.wait_for(lock, GRACE, [this] { return finished; });
+    }
     context.stop();
     if (thread.joinable()) thread.join();
 }

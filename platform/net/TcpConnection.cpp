@@ -24,15 +24,13 @@ constexpr auto CONNECT_TIMEOUT = std::chrono::seconds(15);
 }
 
 struct TcpConnection::Impl {
-    explicit Impl(Callbacks callbacks)
-        : io(NetIo::Acquire()),
-          strand(asio::make_strand(io->Context())),
+    Impl(NetIo& io, Callbacks callbacks)
+        : strand(asio::make_strand(io.Context())),
           resolver(strand),
           socket(strand),
           timer(strand),
           callbacks(std::move(callbacks)) {}
 
-    std::shared_ptr<NetIo> io;
     asio::strand<asio::io_context::executor_type> strand;
     tcp::resolver resolver;
     tcp::socket socket;
@@ -50,11 +48,11 @@ struct TcpConnection::Impl {
     }
 };
 
-std::shared_ptr<TcpConnection> TcpConnection::Create(Callbacks callbacks) {
-    return std::shared_ptr<TcpConnection>(new TcpConnection(std::move(callbacks)));
+std::shared_ptr<TcpConnection> TcpConnection::Create(NetIo& io, Callbacks callbacks) {
+    return std::shared_ptr<TcpConnection>(new TcpConnection(io, std::move(callbacks)));
 }
 
-TcpConnection::TcpConnection(Callbacks callbacks) : impl(std::make_unique<Impl>(std::move(callbacks))) {}
+TcpConnection::TcpConnection(NetIo& io, Callbacks callbacks) : impl(std::make_unique<Impl>(io, std::move(callbacks))) {}
 TcpConnection::~TcpConnection() = default;
 
 void TcpConnection::Abandon() { impl->abandoned = true; }

@@ -13,6 +13,8 @@ namespace platform {
 // order: Connected or ConnectFailed; then Data for each read; then at most one Ended when an open
 // connection fails or the peer closes it (a Close of our own ends it silently). Connect, Send and
 // Close may be called from any thread; Abandon() as for WebSocketConnection.
+class NetIo;
+
 class TcpConnection : public std::enable_shared_from_this<TcpConnection> {
 public:
     enum class State { Idle, Connecting, Open, Closed };
@@ -27,7 +29,8 @@ public:
         std::function<void(const std::string& reason)> Ended;
     };
 
-    static std::shared_ptr<TcpConnection> Create(Callbacks callbacks);
+    // A connection on `io`, which the caller keeps longer than the connection.
+    static std::shared_ptr<TcpConnection> Create(NetIo& io, Callbacks callbacks);
     ~TcpConnection();
 
     // Starts connecting to host:port. Only once per connection object.
@@ -43,7 +46,7 @@ public:
 
 private:
     struct Impl;
-    explicit TcpConnection(Callbacks callbacks);
+    TcpConnection(NetIo& io, Callbacks callbacks);
     void ReadNext();
     void WriteNext();
     void End(const std::string& reason);

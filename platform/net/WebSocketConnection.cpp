@@ -43,14 +43,12 @@ std::string Describe(const boost::system::error_code& ec) {
 struct WebSocketConnection::Impl {
     using Stream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 
-    Impl(Callbacks callbacks, std::size_t chunkSize)
-        : io(NetIo::Acquire()),
-          strand(asio::make_strand(io->Context())),
+    Impl(NetIo& io, Callbacks callbacks, std::size_t chunkSize)
+        : strand(asio::make_strand(io.Context())),
           resolver(strand),
           callbacks(std::move(callbacks)),
           chunkSize(chunkSize) {}
 
-    std::shared_ptr<NetIo> io;
     asio::strand<asio::io_context::executor_type> strand;
     tcp::resolver resolver;
     std::shared_ptr<asio::ssl::context> tls;
@@ -76,12 +74,12 @@ struct WebSocketConnection::Impl {
     }
 };
 
-std::shared_ptr<WebSocketConnection> WebSocketConnection::Create(Callbacks callbacks, std::size_t chunkSize) {
-    return std::shared_ptr<WebSocketConnection>(new WebSocketConnection(std::move(callbacks), chunkSize));
+std::shared_ptr<WebSocketConnection> WebSocketConnection::Create(NetIo& io, Callbacks callbacks, std::size_t chunkSize) {
+    return std::shared_ptr<WebSocketConnection>(new WebSocketConnection(io, std::move(callbacks), chunkSize));
 }
 
-WebSocketConnection::WebSocketConnection(Callbacks callbacks, std::size_t chunkSize)
-    : impl(std::make_unique<Impl>(std::move(callbacks), chunkSize)) {}
+WebSocketConnection::WebSocketConnection(NetIo& io, Callbacks callbacks, std::size_t chunkSize)
+    : impl(std::make_unique<Impl>(io, std::move(callbacks), chunkSize)) {}
 
 WebSocketConnection::~WebSocketConnection() = default;
 

@@ -34,9 +34,9 @@ public:
         std::function<void(int closeCode)> Closed;
     };
 
-    // `chunkSize` 0 delivers each message whole; otherwise the bytes come in reads of at most
-    // that many bytes.
-    static std::shared_ptr<WebSocketConnection> Create(Callbacks callbacks, std::size_t chunkSize = 0);
+    // A connection on `io`, which the caller keeps longer than the connection. `chunkSize` 0
+    // delivers each message whole; otherwise the bytes come in reads of at most that many bytes.
+    static std::shared_ptr<WebSocketConnection> Create(NetIo& io, Callbacks callbacks, std::size_t chunkSize = 0);
     ~WebSocketConnection();
 
     // Starts opening `url` with `headers` on the handshake. Only once per connection object.
@@ -53,7 +53,7 @@ public:
 
 private:
     struct Impl;
-    explicit WebSocketConnection(Callbacks callbacks, std::size_t chunkSize);
+    WebSocketConnection(NetIo& io, Callbacks callbacks, std::size_t chunkSize);
     void OnOpened();
     void ReadNext();
     void WriteNext();

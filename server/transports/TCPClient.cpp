@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "platform/net/Endpoint.h"
+#include "platform/net/NetIo.h"
 #include "platform/net/TcpConnection.h"
 #include "server/link/BraceFramer.h"
 #include "server/transports/TransportSupport.h"
@@ -58,7 +59,8 @@ void TCPClient::ListenForData() {
             engine::Log::Warning(text);
         });
     };
-    _socketConnection = platform::TcpConnection::Create(std::move(callbacks));
+    if (!io) io = platform::NetIo::Acquire();
+    _socketConnection = platform::TcpConnection::Create(*io, std::move(callbacks));
     _socketConnection->Connect(endpoint->host, std::to_string(_port));
 }
 

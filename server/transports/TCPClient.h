@@ -6,6 +6,7 @@
 #include <string>
 
 namespace platform {
+class NetIo;
 class TcpConnection;
 }
 
@@ -31,6 +32,8 @@ public:
     void CheckConnection() override {}
 
 private:
+    // Declared first: the connections borrow its context, so it goes last.
+    std::shared_ptr<platform::NetIo> io;
     void ListenForData();
 
     std::shared_ptr<platform::TcpConnection> _socketConnection;

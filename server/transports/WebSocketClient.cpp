@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "platform/net/NetworkAvailability.h"
+#include "platform/net/NetIo.h"
 #include "platform/net/WebSocketConnection.h"
 #include "server/link/BraceFramer.h"
 #include "server/transports/TransportSupport.h"
@@ -59,7 +60,8 @@ void WebSocketClient::Connect() {
     callbacks.Error = [weak, current](const std::string&) {
         PostToMain<WebSocketClient>(weak, [current](WebSocketClient& self) { self.OnReceiveFailed(current); });
     };
-    _webSocket = platform::WebSocketConnection::Create(std::move(callbacks), RECEIVE_BUFFER);
+    if (!io) io = platform::NetIo::Acquire();
+    _webSocket = platform::WebSocketConnection::Create(*io, std::move(callbacks), RECEIVE_BUFFER);
     _webSocket->Connect(SocketUrl(_ip), AuthHeaders());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace platform {
+class NetIo;
 class WebSocketConnection;
 }
 
@@ -43,6 +44,8 @@ public:
     void CheckConnection() override {}
 
 private:
+    // Declared first: the connections borrow its context, so it goes last.
+    std::shared_ptr<platform::NetIo> io;
     void Connect();
     void OnConnectCompleted(std::uint64_t attempt, bool opened);
     void OnReceiveFailed(std::uint64_t attempt);

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
+#include "platform/net/NetIo.h"
 #include "platform/net/WebSocketConnection.h"
 #include "server/link/GoConnector.h"
 #include "server/transports/TransportSupport.h"
@@ -71,7 +72,8 @@ void WebSocketNative::TryToConnect() {
     callbacks.Closed = [weak, current](int code) {
         PostToMain<WebSocketNative>(weak, [current, code](WebSocketNative& self) { self.OnDisconnectedEvent(current, code); });
     };
-    _webSocket = platform::WebSocketConnection::Create(std::move(callbacks));
+    if (!io) io = platform::NetIo::Acquire();
+    _webSocket = platform::WebSocketConnection::Create(*io, std::move(callbacks));
     _webSocket->Connect(SocketUrl(_ip), AuthHeaders());
 }
 

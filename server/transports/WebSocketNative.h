@@ -9,6 +9,7 @@
 #include <string>
 
 namespace platform {
+class NetIo;
 class WebSocketConnection;
 }
 
@@ -48,6 +49,8 @@ public:
     int RetryCount() const { return retryCount; }
 
 private:
+    // Declared first: the connections borrow its context, so it goes last.
+    std::shared_ptr<platform::NetIo> io;
     void TryToConnect();
     void OnOpen(std::uint64_t attempt);
     void OnOpenFailed(std::uint64_t attempt, const std::string& error);

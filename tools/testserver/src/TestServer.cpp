@@ -145,7 +145,10 @@ public:
     const ClientInfo& Info() const { return info; }
 
     virtual void Start() = 0;
+    // A graceful close (a WebSocket close frame).
     virtual void Close() = 0;
+    // Drops the connection at once (on stop: no handshake to cross with a client's own close).
+    virtual void Abort() = 0;
 
     // One envelope through the knobs.
     void SendEnvelope(const std::string& action, const std::string& data) {
@@ -231,6 +234,18 @@ protected:
 
     void Enqueue(std::string bytes, int delayMs, bool last) {
         pending.push_back({std::move(bytes), delayMs, last});
+        if (!writing && ready) WriteNext();
+    }
+
+    // The connection can take writes (a WebSocket once its handshake is done): makes it one of
+    // the server's clients and starts what was queued.
+    void MarkReady() {
+        {
+            std::lock_guard lock(server.mutex);
+            server.sessions[info.id] = weak_from_this();
+        }
+        ready = true;
+        RecordOpen();
         if (!writing) WriteNext();
     }
 
@@ -311,6 +326,7 @@ protected:
     std::deque<Write> pending;
     std::vector<std::string> mergeBuffer;
     bool writing = false;
+    bool ready = false;
     bool closed = false;
     bool closeSent = false;
 };
@@ -334,7 +350,7 @@ public:
         ws.read_message_max(server.config.maxMessageBytes);
         ws.async_accept(request, [self = Self()](boost::system::error_code ec) {
             if (ec) return self->Ended(0, "accept failed: " + ec.message());
-            self->RecordOpen();
+            self->MarkReady();
             // The read sees the close handshake end and records it.
             if (self->TakeCloseAfterAccept()) self->Close();
             self->Read();
@@ -347,6 +363,14 @@ public:
         ws.async_close(websocket::close_code::normal, [self = Self()](boost::system::error_code) {});
     }
 
+    void Abort() override {
+        if (closed) return;
+        closeSent = true;
+        boost::system::error_code ignored;
+        beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(ws).socket().close(ignored);
+    }
+
 protected:
     std::string FrameEnvelope(const std::string& text) override { return text; }
     std::string FrameBurst(const std::vector<std::string>& texts) override {
@@ -355,8 +379,10 @@ protected:
         return out;
     }
     void WriteOne(const std::string& bytes, bool last, std::function<void()> done) override {
+        // The write owns its bytes: the queue may be cleared while it is under way.
+        auto copy = std::make_shared<std::string>(bytes);
         ws.text(true);
-        ws.async_write_some(last, asio::buffer(bytes), [self = Self(), done](boost::system::error_code ec, std::size_t) {
+        ws.async_write_some(last, asio::buffer(*copy), [self = Self(), copy, done](boost::system::error_code ec, std::size_t) {
             if (!ec) done();
         });
     }
@@ -395,7 +421,7 @@ public:
     void Start() override {
         boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        RecordOpen();
+        MarkReady();
         if (TakeCloseAfterAccept()) return Close();
         Read();
     }
@@ -409,6 +435,8 @@ public:
         idle.cancel();
         Ended(0, "server");
     }
+
+    void Abort() override { Close(); }
 
 protected:
     std::string FrameEnvelope(const std::string& text) override { return text + "\n"; }
@@ -581,12 +609,7 @@ private:
         info.tokenTag = TestServer::TokenTag(token);
         beast::get_lowest_layer(stream).expires_never();
         handedOver = true;
-        auto session = std::make_shared<WsSession>(server, info, std::move(stream), std::move(request), openCount);
-        {
-            std::lock_guard lock(server.mutex);
-            server.sessions[info.id] = session;
-        }
-        session->Start();
+        std::make_shared<WsSession>(server, info, std::move(stream), std::move(request), openCount)->Start();
     }
 
     void Respond(const HttpResponse& response, unsigned version, bool keepAlive) {
@@ -672,12 +695,7 @@ void TestServer::Impl::OnAccepted(tcp::socket socket, int kind) {
             info.id = nextClient++;
         }
         info.channel = "tcp";
-        auto session = std::make_shared<TcpSession>(*this, info, std::move(socket), open);
-        {
-            std::lock_guard lock(mutex);
-            sessions[info.id] = session;
-        }
-        session->Start();
+        std::make_shared<TcpSession>(*this, info, std::move(socket), open)->Start();
     }
 }
 
@@ -1009,7 +1027,7 @@ void TestServer::Stop() {
             for (auto& [id, weak] : d.sessions)
                 if (auto s = weak.lock()) open.push_back(s);
         }
-        for (auto& s : open) s->Close();
+        for (auto& s : open) s->Abort();
     });
     // Give close frames a moment to go out, then stop whatever is left.
     auto stopper = std::make_shared<asio::steady_timer>(d.io, std::chrono::milliseconds(100));
