@@ -59,6 +59,14 @@ const std::map<std::string, int> kTextIds{
     {"ID_TERMINATE_PREGAME_BODY", 0},
     {"ID_TERMINATE_PREGAME_TITLE", 0},
     {"ID_YES", 0},
+    // The shell's own screens.
+    {"ID_CONNECTION_LOST_BODY", 0},
+    {"ID_CONNECTION_LOST_QUIT", 0},
+    {"ID_CONNECTION_LOST_TITLE", 0},
+    {"ID_POOR_CONNECTION", 0},
+    {"ID_UPDATE_BODY", 0},
+    {"ID_UPDATE_BUTTON", 0},
+    {"ID_UPDATE_TITLE", 0},
 };
 
 const std::vector<std::string> kLanguages{"en", "ru", "uk"};
