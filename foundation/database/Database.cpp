@@ -6,6 +6,7 @@
 #include "foundation/database/RuntimeDatabase.h"
 #include "foundation/database/records/AdvertisementsTable.h"
 #include "foundation/database/records/GiftsTable.h"
+#include "foundation/database/records/LocalizationTable.h"
 #include "foundation/database/records/TableSkinsTable.h"
 #include "foundation/database/records/TilesSetTable.h"
 #include "foundation/database/records/TilesTable.h"

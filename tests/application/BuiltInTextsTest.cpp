@@ -1,6 +1,8 @@
 #include "application/localization/LoadLocalizationsState.h"
 #include "application/localization/LocalizationManager.h"
 #include "engine/ProcessState.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/records/LocalizationTable.h"
 #include "foundation/serialization/SaverAndLoader.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -135,6 +137,17 @@ TEST_F(BuiltInTextsTest, TableIsWellFormed) {
         if (model.textId.empty()) continue;
         EXPECT_TRUE(seen.insert(model.textId).second) << model.textId << " appears twice";
         EXPECT_EQ(model.textId.rfind("ID_", 0), 0u) << model.textId;
+    }
+}
+
+TEST_F(BuiltInTextsTest, EveryLanguageThePickerListsHasTexts) {
+    auto languages = Vantel::KilnDatabase::Database::RuntimeInstance()->GetTable<Tessary::Localization::LocalizationRecord>();
+    ASSERT_NE(languages, nullptr);
+    LocalizationManager manager;
+    for (const auto& record : languages->Records()) {
+        std::string code = Common::Serialization::EnumToString(record->languageCode);
+        manager.ChangeLanguage(code);
+        for (const auto& [id, values] : kTextIds) EXPECT_FALSE(manager.GetTranslate(id).value_or("").empty()) << id << " in " << code;
     }
 }
 

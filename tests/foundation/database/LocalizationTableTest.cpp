@@ -50,4 +50,16 @@ TEST_F(LocalizationTableTest, AnUnknownLanguageCodeIsNotATableOfTables) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST_F(LocalizationTableTest, TheShippedContentListsEnglishRussianAndUkrainian) {
+    auto table = Database::RuntimeInstance()->GetTable<LocalizationRecord>();
+    ASSERT_NE(table, nullptr);
+    std::vector<LanguageCode> codes;
+    for (const auto& record : table->Records()) {
+        codes.push_back(record->languageCode);
+        EXPECT_FALSE(record->originalText.empty());
+    }
+    EXPECT_EQ(codes, (std::vector<LanguageCode>{LanguageCode::en, LanguageCode::ru, LanguageCode::uk}));
+    EXPECT_EQ(log.Errors(), 0);
+}
+
 }  // namespace
