@@ -41,6 +41,15 @@ struct State {
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
     std::set<std::string> reported;
     std::uint64_t nextFaceId = 1;
+
+    // The opened faces belong to the font library: closed, and the library stopped, at exit.
+    ~State() {
+        glyphs.clear();
+        for (auto& [_, face] : faces)
+            if (face.font) TTF_CloseFont(face.font);
+        faces.clear();
+        if (initialised) TTF_Quit();
+    }
 };
 
 State& GetState() {

@@ -191,6 +191,9 @@ protected:
         field->OnValueChanged.Add([this](const std::string& t) { changes.push_back(t); });
         field->OnEndEdit.Add([this](const std::string& t) { ends.push_back(t); });
     }
+    // The field goes before the lists its listeners write to (a focused field ends its edit when
+    // it is destroyed).
+    ~InputFieldFixture() override { GameObject::DestroyImmediate(canvas); }
     void Focus() {
         SimulatedInput::ClickOn(field->GetGameObject());
         Runner().Step();
