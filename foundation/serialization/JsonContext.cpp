@@ -141,11 +141,11 @@ void ReadContext::Mismatch(std::string_view typeName) {
         found = "StartArray";
         reader.SkipValue();
         break;
-    case Token::String: {
-        std::string_view value = reader.ReadString();
-        found = "String \"" + std::string(value.substr(0, 40)) + (value.size() > 40 ? "...\"" : "\"");
+    case Token::String:
+        // The text itself is left out: it may be a secret.
+        reader.ReadString();
+        found = "String";
         break;
-    }
     case Token::Number: {
         auto number = reader.ReadNumber();
         found = (number.floating ? "Float " : "Integer ") +

@@ -2,6 +2,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -267,6 +268,34 @@ std::string JsonReader::Excerpt(std::size_t offset) const {
     std::size_t from = offset > 20 ? offset - 20 : 0;
     std::size_t to = offset + 20 < size ? offset + 20 : size;
     std::string text(begin + from, begin + to);
+    // String values are masked (keys are kept), so a secret in a broken text never reaches a log.
+    bool inString = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < size && (i < to || inString); ++i) {
+        char c = begin[i];
+        if (!inString) {
+            if (c == '"') {
+                inString = true;
+                start = i + 1;
+            }
+            continue;
+        }
+        if (c == '\\') {
+            ++i;
+            continue;
+        }
+        if (c != '"') continue;
+        inString = false;
+        std::size_t next = i + 1;
+        while (next < size && (begin[next] == ' ' || begin[next] == '\n' || begin[next] == '\r' ||
+                               begin[next] == '\t'))
+            ++next;
+        bool key = next < size && begin[next] == ':';
+        if (!key)
+            for (std::size_t k = std::max(start, from); k < std::min(i, to); ++k) text[k - from] = '*';
+    }
+    if (inString)  // unterminated: mask to the end
+        for (std::size_t k = std::max(start, from); k < to; ++k) text[k - from] = '*';
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     return text;

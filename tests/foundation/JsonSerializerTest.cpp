@@ -385,7 +385,7 @@ TEST(JsonSerializer, FailuresCarryTheirMessage) {
          "Value 3000000000 is outside the range of Int32"},
         {"ByteOutOfRange", [] { JsonSerializer::Deserialize<Numbers>(R"({"small":256})"); }, "outside the range of Byte"},
         {"StringIntoNumber", [] { JsonSerializer::Deserialize<Numbers>(R"({"whole":"1"})"); },
-         "Unexpected String \"1\" when reading Int32. Path 'whole', line 1, position 10."},
+         "Unexpected String when reading Int32. Path 'whole', line 1, position 10."},
         {"NumberIntoText", [] { JsonSerializer::Deserialize<Texts>(R"({"text":5})"); },
          "Unexpected Integer 5 when reading String"},
         {"NullIntoNumber", [] { JsonSerializer::Deserialize<Numbers>(R"({"whole":null})"); }, "Unexpected Null"},
@@ -440,6 +440,27 @@ TEST(JsonSerializer, AFailingMemberDoesNotStopTheOthersAndMessagesAreJoined) {
     }
     EXPECT_EQ(n.whole, 5);
     EXPECT_EQ(n.small, 9);
+}
+
+TEST(JsonSerializer, MessagesNeverQuoteStringValues) {
+    for (const char* text : {R"({"text":"hunter2secret","plain":1})", R"({"text":"hunter2secret" "plain":""})",
+                             R"({"whole":"hunter2secret"})", R"({"text":"hunter2secret)"}) {
+        SCOPED_TRACE(text);
+        try {
+            JsonSerializer::Deserialize<Texts>(text);
+            JsonSerializer::Deserialize<Numbers>(text);
+            ADD_FAILURE() << "no exception";
+        } catch (const JsonException& e) {
+            std::string message = e.what();
+            EXPECT_EQ(message.find("hunter2"), std::string::npos) << message;
+        }
+    }
+    // Keys stay readable in the excerpt.
+    try {
+        JsonSerializer::Deserialize<Texts>(R"({"text":"abc" "plain":""})");
+    } catch (const JsonException& e) {
+        EXPECT_NE(std::string(e.what()).find(R"("text":"***" "plain")"), std::string::npos) << e.what();
+    }
 }
 
 TEST(JsonSerializer, WritingAnUnnamedEnumValueFails) {
