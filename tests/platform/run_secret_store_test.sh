@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real secure-store test of platform_tests (given as $1) inside a private D-Bus session
 # with its own gnome-keyring, unlocked, in a throwaway home, so that no user's keyring is touched.
+# A second argument names other live keyring tests (a gtest filter) of another test program.
 set -uo pipefail
 binary="$1"
-filter='SecretServiceLiveTest.*'
+filter="${2:-SecretServiceLiveTest.*}"
 
 if ! command -v dbus-run-session >/dev/null 2>&1; then
   DOMINOES_SECRET_SERVICE_TEST=missing exec "$binary" --gtest_filter="$filter"
