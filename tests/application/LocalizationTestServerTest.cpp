@@ -32,7 +32,6 @@ protected:
         engine::ProcessState::Reset();
         engine::MainThread::Bind();
         server.Start();
-        texts = testserver::LocalizationTexts::Install(server);
         LoadLocalizationsState::SetAdminServer("http://" + server.Host() + ":" + std::to_string(server.AdminPort()));
     }
     ~LocalizationTestServerTest() override {
@@ -75,7 +74,7 @@ protected:
     std::unique_ptr<LoadLocalizationsState> state;
 };
 
-TEST_F(LocalizationTestServerTest, ServesTheBuiltInTableByDefault) {
+TEST_F(LocalizationTestServerTest, EveryServerServesTheBuiltInTableFromTheStart) {
     RunState();
     EXPECT_EQ(Yes(), "Yes");
     EXPECT_EQ(platform::Files::ReadAllText(LoadLocalizationsState::LocalLocalizationPath()),
@@ -85,6 +84,7 @@ TEST_F(LocalizationTestServerTest, ServesTheBuiltInTableByDefault) {
 }
 
 TEST_F(LocalizationTestServerTest, AFailingDownloadUsesTheCacheThenTheBuiltInTable) {
+    texts = testserver::LocalizationTexts::Install(server);
     texts->Set({"id,en\nID_YES,Served\n", 200, false});
     RunState();
     EXPECT_EQ(Yes(), "Served");

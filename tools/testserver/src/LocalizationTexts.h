@@ -21,7 +21,8 @@ class LocalizationTexts {
 public:
     // Serves the texts on the admin port of `server`: GET "/api/admin/localization", and
     // POST "/admin/localization" with a JSON object {"csv", "status", "neverAnswer"} (each key
-    // optional) that changes the reply. Starts with the project's built-in table.
+    // optional) that changes the reply. Starts with the project's built-in table. Every TestServer
+    // installs one when it is made; installing again replaces it (and its reply).
     static std::shared_ptr<LocalizationTexts> Install(TestServer& server);
 
     void Set(const LocalizationReply& reply);

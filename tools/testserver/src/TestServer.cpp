@@ -2,6 +2,7 @@
 
 #include "tools/testserver/src/Certificates.h"
 #include "tools/testserver/src/Envelope.h"
+#include "tools/testserver/src/LocalizationTexts.h"
 
 #include "foundation/serialization/JsonSerializer.h"
 #include "server/account/GlobalSettings.h"
@@ -951,6 +952,8 @@ void ClientContext::Reply(const std::string& action, const std::string& data) { 
 
 TestServer::TestServer(ServerConfig config) : impl(std::make_shared<Impl>(*this, std::move(config))) {
     impl->RegisterBuiltIns();
+    // The administration server's interface texts; LocalizationTexts::Install again takes control.
+    LocalizationTexts::Install(*this);
 }
 
 TestServer::~TestServer() { Stop(); }
