@@ -223,23 +223,22 @@ void AuthorizationState::OnSignInReply(const std::string& data) {
         }
         SaverAndLoader::Save(IS_LOGGED_KEY, 1);
 
+        // From here on this state may go away: a completion listener may own it, and emptying the
+        // listeners drops that owner. What is left to do is held in locals.
+        auto currentServer = Server();
+        auto registration = std::exchange(registrationComplete, nullptr);
         StateCompleteGlobal().Raise();
         if (!*life) return;
         StateComplete.Raise();
         if (!*life) return;
-        StateCompleteGlobal().RemoveAll();
         StateComplete.RemoveAll();
-        if (auto done = std::exchange(registrationComplete, nullptr)) {
-            done();
-            if (!*life) return;
-        }
+        StateCompleteGlobal().RemoveAll();
+        if (registration) registration();
 
         auto* running = engine::Engine::Current();
         std::string scene = running ? running->Scenes().ActiveSceneName() : std::string();
-        if (scene != START_UP_SCENE) {
-            // The transport closes and reopens with the new token.
-            if (auto current = Server()) current->DisconnectAsync();
-        }
+        // The transport closes and reopens with the new token.
+        if (scene != START_UP_SCENE && currentServer) currentServer->DisconnectAsync();
     } catch (const std::exception& e) {
         if (*life) RaiseError(e.what());
         return;

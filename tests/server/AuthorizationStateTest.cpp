@@ -346,6 +346,29 @@ TEST_F(SignInTest, ASignInReplyThatCannotBeAppliedIsReportedAndNothingIsStored) 
     }
 }
 
+// The start-up sequence keeps its state alive through its completion listener only: the state must
+// finish its work when emptying the listeners lets it go.
+TEST_F(SignInTest, AStateOwnedOnlyByItsCompletionListenerMayGoWhenItCompletes) {
+    for (bool registration : {false, true}) {
+        SCOPED_TRACE(registration ? "registration" : "guest");
+        auto owned = std::make_shared<AuthorizationState>(nullptr);
+        std::weak_ptr<AuthorizationState> watch = owned;
+        AuthorizationState* raw = owned.get();
+        AuthorizationState::StateCompleteGlobal().Add([owned] {});
+        owned.reset();
+        raw->OnEnterState();
+        int registered = 0;
+        if (registration)
+            raw->OnRegisterRequest("owned@example.com", "pw-owned", "Owned", [&] { ++registered; });
+        else
+            raw->OnGuestCreateRequest();
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(registered, registration ? 1 : 0);
+        EXPECT_TRUE(manager->PlayerAccount()->Authenticated);
+        EXPECT_EQ(go->MessageGot.Count(), 0u);
+    }
+}
+
 TEST_F(SignInTest, ANewStateDropsEveryListenerOfTheGlobalCompletion) {
     AuthorizationState::StateCompleteGlobal().Add([] {});
     AuthorizationState::StateCompleteGlobal().Add([] {});
