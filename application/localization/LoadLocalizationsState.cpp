@@ -1,75 +1,26 @@
 #include "application/localization/LoadLocalizationsState.h"
 
 #include "application/localization/ApplicationConstants.h"
-#include "foundation/database/records/LanguageCode.h"
 #include "application/localization/LocalizationManager.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/csv/CsvReader.h"
+#include "foundation/database/records/LanguageCode.h"
 #include "foundation/serialization/SaverAndLoader.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
 #include "platform/net/HttpClient.h"
+#include "server/commands/RestAddress.h"
 
 #include <filesystem>
-#include <mutex>
 
 namespace Tessary::Localization {
 
 namespace {
 
-struct Settings {
-    std::mutex mutex;
-    std::string adminServer;
-};
-
-Settings& GetSettings() {
-    static Settings settings;
-    static std::once_flag hook;
-    std::call_once(hook, [] {
-        engine::ProcessState::AddResetHook("LoadLocalizationsState", [] { LoadLocalizationsState::SetAdminServer(""); });
-    });
-    return settings;
-}
-
 void WarnRequestFailed(const std::string& reason) {
     // A failed download is routine (offline, server down): the cache or the built-in texts serve.
     engine::Log::Warning("Error on localization request: " + reason);
-}
-
-bool IsPortNumber(std::string_view text) {
-    if (text.empty() || text.size() > 5) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    int port = std::stoi(std::string(text));
-    return port >= 1 && port <= 65535;
-}
-
-// Splits "host", "host:port", "[v6]" or "[v6]:port" into host and port ("" when none). False for
-// anything else, so that the setting can never change the path, the user or the query.
-bool SplitHostAndPort(std::string_view text, std::string_view& host, std::string_view& port) {
-    for (unsigned char c : text)
-        if (c <= ' ' || c >= 0x7f || c == '/' || c == '?' || c == '#' || c == '@' || c == '\\' || c == '%') return false;
-    std::string_view rest;
-    if (!text.empty() && text.front() == '[') {
-        auto close = text.find(']');
-        if (close == std::string_view::npos || close == 1) return false;
-        host = text.substr(0, close + 1);
-        rest = text.substr(close + 1);
-    } else {
-        auto colon = text.find(':');
-        host = text.substr(0, colon);
-        rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon);
-        if (host.empty() || host.find(']') != std::string_view::npos) return false;
-    }
-    if (rest.empty()) {
-        port = {};
-        return true;
-    }
-    if (rest.front() != ':' || !IsPortNumber(rest.substr(1))) return false;
-    port = rest.substr(1);
-    return true;
 }
 
 }  // namespace
@@ -82,41 +33,13 @@ std::filesystem::path LoadLocalizationsState::LocalLocalizationPath() {
 }
 
 void LoadLocalizationsState::SetAdminServer(const std::string& hostAndPort) {
-    auto& settings = GetSettings();
-    std::lock_guard lock(settings.mutex);
-    settings.adminServer = hostAndPort;
+    Tessary::Server::Commands::RestAddress::SetAdminServer(hostAndPort);
 }
 
-std::string LoadLocalizationsState::AdminServer() {
-    auto& settings = GetSettings();
-    std::lock_guard lock(settings.mutex);
-    return settings.adminServer;
-}
+std::string LoadLocalizationsState::AdminServer() { return Tessary::Server::Commands::RestAddress::AdminServer(); }
 
 std::optional<std::string> LoadLocalizationsState::LocalizationUrl(std::string& error) {
-    std::string setting = AdminServer();
-    if (setting.empty()) {
-        error = "no administration server is set";
-        return std::nullopt;
-    }
-    std::string scheme = "https";
-    std::string_view rest = setting;
-    if (auto separator = rest.find("://"); separator != std::string_view::npos) {
-        scheme = std::string(rest.substr(0, separator));
-        rest.remove_prefix(separator + 3);
-        if (scheme != "https" && scheme != "http") {
-            error = "the administration server's scheme is neither https nor http: " + setting;
-            return std::nullopt;
-        }
-    }
-    std::string_view host;
-    std::string_view port;
-    if (!SplitHostAndPort(rest, host, port)) {
-        error = "the administration server is not a host[:port]: " + setting;
-        return std::nullopt;
-    }
-    std::string hostAndPort = std::string(host) + ":" + std::string(port.empty() ? DEFAULT_ADMIN_PORT : port);
-    return scheme + "://" + hostAndPort + LOCALIZATION_PATH;
+    return Tessary::Server::Commands::RestAddress::AdminServerUrl(LOCALIZATION_PATH, error);
 }
 
 bool LoadLocalizationsState::IsUsableTable(std::string_view csv, std::string& reason) {

@@ -30,8 +30,6 @@ public:
     static constexpr const char* localLocalizationFileName = "LocalizationCSV.csv";
     // A table of this size or more is refused: texts are small, anything bigger is not a table.
     static constexpr std::size_t MAX_TABLE_BYTES = 1024 * 1024;
-    // The port used when the administration server setting names none.
-    static constexpr const char* DEFAULT_ADMIN_PORT = "8000";
 
     LoadLocalizationsState();
     ~LoadLocalizationsState() override;
@@ -39,9 +37,9 @@ public:
     // The cache: the data folder combined with localLocalizationFileName.
     static std::filesystem::path LocalLocalizationPath();
 
-    // The administration server: "host[:port]", optionally led by "https://" or "http://" (https
-    // when no scheme is given). Empty: no download is tried. Process-wide; the program's
-    // --admin-server flag sets it.
+    // The administration server, shared with the password reset (RestAddress): "host[:port]",
+    // optionally led by "https://" or "http://" (https when no scheme is given, port 8000 when none
+    // is). Process-wide; the program's --admin-server flag sets it.
     static void SetAdminServer(const std::string& hostAndPort);
     static std::string AdminServer();
     // The address of the texts on the administration server, or nothing (with `error` set) when
