@@ -75,6 +75,7 @@ void SceneManager::Load(const std::string& name) {
     active = std::move(scene);
     for (GameObject* root : active->Roots()) root->RefreshLifecycle();
     loading = false;
+    Log::Info(Format("Scene loaded: {0}", name));
     Dispatch("scene loaded", [&] { SceneLoaded.Raise(name); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "application/localization/LoadLocalizationsState.h"
 #include "application/launcher/ApplicationLauncher.h"
+#include "application/localization/LoadLocalizationsState.h"
+#include "application/services/ShellHooks.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/UiSystems.h"
@@ -9,6 +11,8 @@
 #include "platform/device/Device.h"
 #include "platform/files/DataFolder.h"
 #include "platform/net/TlsTrust.h"
+#include "server/commands/RestAddress.h"
+#include "server/link/GoConnector.h"
 #include "scenes/SceneRegistry.h"
 
 #include <chrono>
@@ -47,14 +51,25 @@ void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
     platform::DataFolder::SetPath(settings.dataDir);
     if (!settings.caFile.empty()) platform::TlsTrust::SetExtraCaFile(settings.caFile.string());
+    if (!settings.server.empty()) Tessary::Server::GoConnector::IP() = settings.server;
+    if (settings.tcpPort) Tessary::Server::GoConnector::PORT() = std::to_string(*settings.tcpPort);
+    if (settings.transport == "tcp") Tessary::Server::GoConnector::PROTOCOL() = Tessary::Server::ProtocolTypes::TCP;
+    if (settings.transport == "ws") Tessary::Server::GoConnector::PROTOCOL() = Tessary::Server::ProtocolTypes::WEB_SOCKET;
+    if (settings.transport == "ws2") Tessary::Server::GoConnector::PROTOCOL() = Tessary::Server::ProtocolTypes::WEB_SOCKET2;
+    if (!settings.adminServer.empty()) {
+        Tessary::Server::Commands::RestAddress::SetAdminServer(settings.adminServer);
+        Tessary::Localization::LoadLocalizationsState::SetAdminServer(settings.adminServer);
+    }
 }
 
 }  // namespace
 
 int RunApplication(const AppSettings& settings) {
-    engine::Log::SetSinkLevel(settings.logLevel);
-    Tessary::Localization::LoadLocalizationsState::SetAdminServer(settings.adminServer);
+    ApplySettings(settings);
     engine::Engine engine;
+    platform::Device::SetQuitHook([&engine] { engine.Quit(); });
+    Tessary::Application::ApplicationLauncher::PrepareProcess() = [] { platform::Device::SetKeepScreenAwake(true); };
+    Tessary::Application::InstallShellHooks();
     engine::InstallUiSystems(engine);
     scenes::RegisterScenes(engine.Scenes());
     engine.Scenes().LoadScene(scenes::kStartScene);

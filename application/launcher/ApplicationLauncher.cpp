@@ -1,5 +1,6 @@
 #include "application/launcher/ApplicationLauncher.h"
 
+#include "application/install/InstallSequence.h"
 #include "application/scenes/SceneLoadingView.h"
 #include "application/scenes/ScenesLoader.h"
 #include "application/services/ConnectionLostView.h"
@@ -19,12 +20,18 @@ bool& ApplicationLauncher::firstLaunch() {
 }
 
 ApplicationInstaller::StatesFactory& ApplicationLauncher::StatesFactory() {
-    static ApplicationInstaller::StatesFactory factory;
+    static ApplicationInstaller::StatesFactory factory = [] {
+        engine::ProcessState::AddResetHook("ApplicationLauncher.StatesFactory", [] { StatesFactory() = Install::MakeInstallStates; });
+        return ApplicationInstaller::StatesFactory(Install::MakeInstallStates);
+    }();
     return factory;
 }
 
 ApplicationInstaller::SignInStep& ApplicationLauncher::SignInStep() {
-    static ApplicationInstaller::SignInStep step;
+    static ApplicationInstaller::SignInStep step = [] {
+        engine::ProcessState::AddResetHook("ApplicationLauncher.SignInStep", [] { SignInStep() = Install::SignIn; });
+        return ApplicationInstaller::SignInStep(Install::SignIn);
+    }();
     return step;
 }
 

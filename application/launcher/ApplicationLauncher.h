@@ -20,7 +20,8 @@ public:
     // Whether the holder still has to be created (true when the process starts).
     static bool& firstLaunch();
 
-    // How each run's installer gets its states and its sign-in step; the application sets these.
+    // How each run's installer gets its states and its sign-in step (the real start-up sequence
+    // unless a test sets others).
     static ApplicationInstaller::StatesFactory& StatesFactory();
     static ApplicationInstaller::SignInStep& SignInStep();
     // What preparing the process means on this platform (keep running in the background, keep

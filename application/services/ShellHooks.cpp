@@ -1,0 +1,37 @@
+#include "application/services/ShellHooks.h"
+
+#include "application/scenes/SceneLoadingView.h"
+#include "application/scenes/ScenesLoader.h"
+#include "application/services/ConnectionLostView.h"
+#include "foundation/container/ContainerManager.h"
+#include "server/link/GoConnector.h"
+#include "server/signin/AuthorizationState.h"
+
+namespace Tessary::Application {
+namespace {
+
+template <typename T>
+std::shared_ptr<T> Registered() {
+    using Container::ContainerManager;
+    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
+}
+
+}  // namespace
+
+void InstallShellHooks() {
+    Server::GoConnector::GameSceneReload() = [] {
+        ScenesLoader::LoadScene(ApplicationScenes::Game, LoadingType::Default, true);
+    };
+    Server::GoConnector::ShowConnectionLost() = [] {
+        if (auto screen = Registered<ConnectionLostView>()) screen->Show();
+    };
+    using Install::States::AuthorizationState;
+    AuthorizationState::ShowLoadingOverlay() = [] {
+        if (auto overlay = Registered<SceneLoadingView>()) overlay->Show(LoadingType::Default);
+    };
+    AuthorizationState::HideLoadingOverlay() = [] {
+        if (auto overlay = Registered<SceneLoadingView>()) overlay->Hide();
+    };
+}
+
+}  // namespace Tessary::Application

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Tessary::Application {
+
+// Installs what the lower layers ask of the shell: the game-scene reload a reopened connection
+// triggers, the connection-lost screen the connector shows, and the loading overlay the sign-in
+// flow shows and hides. Idempotent; main thread.
+void InstallShellHooks();
+
+}  // namespace Tessary::Application
