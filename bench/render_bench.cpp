@@ -1,0 +1,78 @@
+// Frame costs of the interface: layout, drawing (walk only, and into a software surface) and
+// pointer hit tests, over a scene shaped like a full table (a grid of tiles, labels, panels).
+#include "engine/CanvasRenderer.h"
+#include "engine/DrawnSprites.h"
+#include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Image.h"
+#include "engine/LayoutGroup.h"
+#include "engine/LayoutSystem.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/SurfaceRenderTarget.h"
+#include "engine/UiSystems.h"
+#include "engine/Widgets.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Table {
+    Table() {
+        engine::InstallUiSystems(engine);
+        engine::Log::SetQuiet(true);
+        engine::GameObject* canvas = engine::Widgets::MakeCanvas("Canvas");
+        engine::Widgets::MakeImage(canvas, "Skin", "Table_1", {0, 0})->Transform().Stretch();
+        for (int seat = 0; seat < 4; ++seat) {
+            auto* panel = engine::Widgets::MakePanel(canvas, "Seat", engine::Color::Bytes(0, 0, 0, 120), {420, 140});
+            panel->Transform().anchoredPosition = {-700.0f + seat * 460.0f, -440.0f};
+            engine::Widgets::MakeText(&panel->GetGameObject(), "Name", "Player " + std::to_string(seat) + " <sprite=1>", 36, {400, 60});
+        }
+        engine::GameObject* hand = engine::GameObject::Create("Hand", canvas);
+        hand->Transform().Place({0.5f, 0.5f}, {1800, 700});
+        auto* grid = hand->AddComponent<engine::GridLayoutGroup>();
+        grid->cellSize = {96, 192};
+        grid->spacing = {8, 8};
+        for (int up = 0; up <= 6; ++up)
+            for (int down = up; down <= 6; ++down)
+                engine::Widgets::MakeImage(hand, "Tile", engine::DrawnSprites::TileName(1, up, down), {96, 192});
+        engine.Step(1.0 / 60);
+    }
+    engine::Engine engine;
+};
+
+void BM_Layout(benchmark::State& state) {
+    Table table;
+    for (auto _ : state) engine::LayoutSystem::Run(table.engine.Scenes());
+}
+BENCHMARK(BM_Layout);
+
+void BM_DrawWalk(benchmark::State& state) {
+    Table table;
+    engine::NullRenderTarget target;
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) renderer.Render(table.engine.Scenes(), target);
+    state.counters["triangles"] = target.triangles;
+}
+BENCHMARK(BM_DrawWalk);
+
+void BM_DrawSoftware720p(benchmark::State& state) {
+    engine::Screen::SetSize(1280, 720);
+    Table table;
+    engine::SurfaceRenderTarget target(1280, 720);
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) renderer.Render(table.engine.Scenes(), target);
+    engine::Screen::SetSize(1920, 1080);
+}
+BENCHMARK(BM_DrawSoftware720p)->Unit(benchmark::kMillisecond);
+
+void BM_HitTest(benchmark::State& state) {
+    Table table;
+    auto* events = table.engine.GetSystem<engine::EventSystem>();
+    for (auto _ : state) benchmark::DoNotOptimize(events->Raycast({960, 540}));
+}
+BENCHMARK(BM_HitTest);
+
+}  // namespace
+
+BENCHMARK_MAIN();
