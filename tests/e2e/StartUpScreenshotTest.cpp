@@ -1,0 +1,88 @@
+#include "tests/e2e/StartUpFixture.h"
+
+#include "application/localization/LocalizationManager.h"
+#include "application/scenes/SceneLoadingView.h"
+#include "engine/Screen.h"
+#include "engine/Screenshot.h"
+#include "engine/SurfaceRenderTarget.h"
+#include "engine/Text.h"
+#include "platform/storage/KeyValueStore.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using testsupport::StartUpFixture;
+
+std::filesystem::path Folder() { return std::filesystem::path(DOMINOES_BINARY_DIR) / "screenshots"; }
+
+// The share of pixels inside the text's rectangle that differ clearly from the rectangle's
+// dominant colour: the drawn glyphs.
+double InkShare(const engine::SurfaceRenderTarget& shot, const engine::Text& text) {
+    auto corners = text.Transform().GetWorldCorners();
+    glm::vec2 lo = engine::Screen::CanvasToPixel(corners[0]), hi = lo;
+    for (auto c : corners) {
+        auto p = engine::Screen::CanvasToPixel(c);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    std::vector<engine::Color32> pixels;
+    for (int y = std::max(0, int(lo.y)); y < std::min(shot.PixelSize().y, int(hi.y)); ++y)
+        for (int x = std::max(0, int(lo.x)); x < std::min(shot.PixelSize().x, int(hi.x)); ++x)
+            pixels.push_back(shot.PixelAt(x, y));
+    if (pixels.empty()) return 0;
+    auto background = pixels.front();
+    int ink = 0;
+    for (auto p : pixels) ink += std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) > 120;
+    return double(ink) / double(pixels.size());
+}
+
+engine::Text* TextNamed(engine::GameObject& root, const std::string& name) {
+    for (auto* text : root.GetComponentsInChildren<engine::Text>(true))
+        if (text->GetGameObject().Name() == name) return text;
+    return nullptr;
+}
+
+class StartUpScreenshot : public StartUpFixture {};
+
+TEST_F(StartUpScreenshot, TheStartUpSceneIsCoveredByTheLoadingOverlayWhileItRuns) {
+    engine::Screen::SetSize(1920, 1080);
+    StartClient();
+    Engine().Step(0.02);
+    auto* overlay = Service<Tessary::Application::SceneLoadingView>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->ObjectToHide()->ActiveSelf());
+    auto shot = engine::Screenshot::Capture(Engine());
+    std::filesystem::create_directories(Folder());
+    shot->SavePng(Folder() / "start-up.png");
+    // The overlay's two logo tiles sit in the middle of the screen, over the background.
+    auto centre = shot->PixelAt(960, 380);
+    auto edge = shot->PixelAt(20, 20);
+    EXPECT_NE(std::tuple(centre.r, centre.g, centre.b), std::tuple(edge.r, edge.g, edge.b));
+}
+
+TEST_F(StartUpScreenshot, TheConnectionLostScreenShowsItsTextsInTheChosenLanguage) {
+    engine::Screen::SetSize(1920, 1080);
+    platform::KeyValueStore::Current().SetString("en", "ru");
+    StartClient();
+    ASSERT_TRUE(RunUntil([&] { return InMainMenu(); }));
+    auto* view = Service<Tessary::Application::ConnectionLostView>();
+    view->Show();
+    Engine().Step(0.02);
+    auto shot = engine::Screenshot::Capture(Engine());
+    shot->SavePng(Folder() / "connection-lost-ru.png");
+
+    auto texts = Tessary::Localization::LocalizationManager::Registered();
+    ASSERT_TRUE(texts);
+    auto& screen = *view->ObjectToHide();
+    for (auto [name, id] : {std::pair{"Title", "ID_CONNECTION_LOST_TITLE"}, {"Body", "ID_CONNECTION_LOST_BODY"}}) {
+        auto* text = TextNamed(screen, name);
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_EQ(text->GetText(), texts->GetTranslate(id).value_or("?")) << name;
+        EXPECT_NE(text->GetText().find("\xD0"), std::string::npos) << "Cyrillic text: " << text->GetText();
+        EXPECT_GT(InkShare(*shot, *text), 0.01) << name << " is drawn";
+    }
+}
+
+}  // namespace
