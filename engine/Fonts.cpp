@@ -97,10 +97,20 @@ bool IsEmoji(char32_t cp) {
            cp == 0x200D || cp == 0xFE0F;
 }
 
+// The rendered glyph inside a transparent border of PADDING pixels, so that sampling at a quad's
+// edge (the software renderer rounds there) never picks up the glyph's opposite side.
 SpriteHandle GlyphSprite(TTF_Font* font, char32_t cp) {
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
-    return std::make_shared<Sprite>("glyph", rendered);
+    constexpr int pad = static_cast<int>(Glyph::PADDING);
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, rendered->w + 2 * pad, rendered->h + 2 * pad, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!padded) return std::make_shared<Sprite>("glyph", rendered);
+    SDL_FillRect(padded, nullptr, SDL_MapRGBA(padded->format, 255, 255, 255, 0));
+    SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+    SDL_Rect at{pad, pad, rendered->w, rendered->h};
+    SDL_BlitSurface(rendered, nullptr, padded, &at);
+    SDL_FreeSurface(rendered);
+    return std::make_shared<Sprite>("glyph", padded);
 }
 
 }  // namespace
@@ -148,7 +158,8 @@ const Glyph* Fonts::GetGlyph(std::string_view fontName, int pixelSize, char32_t 
         TTF_GlyphMetrics32(emoji->font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance);
         glyph.sprite = GlyphSprite(emoji->font, cp);
         glyph.advance = std::round(advance * scale);
-        glyph.width = glyph.sprite ? glyph.sprite->Width() * scale : 0.0f;
+        glyph.width = glyph.sprite ? (glyph.sprite->Width() - 2 * Glyph::PADDING) * scale : 0.0f;
+        glyph.padding = Glyph::PADDING * scale;
         glyph.height = lineHeight;
         glyph.coloured = true;
     } else {
@@ -158,8 +169,9 @@ const Glyph* Fonts::GetGlyph(std::string_view fontName, int pixelSize, char32_t 
         if (!blank) glyph.sprite = GlyphSprite(face->font, cp);
         glyph.offsetX = static_cast<float>(std::min(0, minx));
         glyph.advance = static_cast<float>(advance);
-        glyph.width = glyph.sprite ? static_cast<float>(glyph.sprite->Width()) : 0.0f;
-        glyph.height = glyph.sprite ? static_cast<float>(glyph.sprite->Height()) : static_cast<float>(TTF_FontHeight(face->font));
+        glyph.width = glyph.sprite ? glyph.sprite->Width() - 2 * Glyph::PADDING : 0.0f;
+        glyph.height = glyph.sprite ? glyph.sprite->Height() - 2 * Glyph::PADDING : static_cast<float>(TTF_FontHeight(face->font));
+        glyph.padding = Glyph::PADDING;
     }
     auto [it, _] = state.glyphs.emplace(key, std::move(glyph));
     return &it->second;

@@ -10,9 +10,12 @@ namespace engine {
 
 // One rendered glyph: a white picture whose alpha is the glyph's coverage (coloured pictures for
 // emoji), placed as a cell of the line's height whose left edge sits `offsetX` from the pen, and
-// the pen's advance. Sizes are in the pixels the glyph was rendered at.
+// the pen's advance. The picture has a transparent border of `padding` around the cell. Sizes
+// are in the pixels the glyph was rendered at.
 struct Glyph {
+    static constexpr float PADDING = 1.0f;
     SpriteHandle sprite;
+    float padding = 0.0f;
     float offsetX = 0.0f;
     float advance = 0.0f;
     float width = 0.0f;

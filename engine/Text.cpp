@@ -159,8 +159,9 @@ void Text::Draw(const DrawContext& context, const Rect& rect) const {
             float lineScale = g.height > 0.0f && h > 0.0f ? g.height / h : 1.0f;
             w *= lineScale;
             h *= lineScale;
-            glm::vec2 min{left + g.x + glyph->offsetX * k2, top - h};
-            glm::vec2 max{min.x + w, top};
+            float pad = glyph->padding * k2 * lineScale;
+            glm::vec2 min{left + g.x + glyph->offsetX * k2 - pad, top - h - pad};
+            glm::vec2 max{min.x + w + 2.0f * pad, top + pad};
             if (glyph->coloured) c = Color::White().WithAlpha(base.a);
             if (enableGradient && !glyph->coloured) {
                 // Lower-left, upper-left, upper-right, lower-right.
