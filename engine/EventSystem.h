@@ -39,8 +39,13 @@ public:
     // object whose handler consumed, or null.
     template <typename I, typename F>
     static GameObject* ExecuteHierarchy(GameObject* start, F&& call) {
-        for (GameObject* o = start; o; o = o->Parent())
-            if (Execute<I>(o, call)) return o;
+        // Weak handles: a handler may destroy its object (or an ancestor) on the spot.
+        Ptr<GameObject> current(start);
+        while (GameObject* o = current.Get()) {
+            Ptr<GameObject> parent(o->Parent());
+            if (Execute<I>(o, call)) return current.Get();
+            current = parent;
+        }
         return nullptr;
     }
     // Runs the handlers of interface I on `object` only; true when one consumed.
@@ -48,7 +53,7 @@ public:
     static bool Execute(GameObject* object, F&& call) {
         if (!object || !object->IsAlive() || !object->ActiveInHierarchy()) return false;
         Ptr<GameObject> keep(object);
-        for (std::size_t i = 0; i < object->ComponentCount() && keep; ++i) {
+        for (std::size_t i = 0; keep && i < object->ComponentCount(); ++i) {
             Component* component = object->ComponentAt(i);
             auto* handler = dynamic_cast<I*>(component);
             if (!handler || !component->IsActiveAndEnabled()) continue;
