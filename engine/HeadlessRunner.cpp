@@ -15,9 +15,10 @@ void HeadlessRunner::RunFrames(int frames) {
 }
 
 void HeadlessRunner::RunSeconds(double seconds) {
-    double end = engine.time + seconds;
+    // Counted on the unscaled clock, so a paused game (time scale 0) still ends the run.
+    double end = engine.realTime + seconds;
     // The small margin absorbs rounding of the per-frame sum.
-    while (engine.time + 1e-9 < end) Step();
+    while (engine.realTime + 1e-9 < end) Step();
 }
 
 bool HeadlessRunner::RunUntil(const std::function<bool()>& done, int maxFrames) {

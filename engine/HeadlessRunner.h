@@ -18,7 +18,8 @@ public:
     void Step();
     void Step(double seconds);
     void RunFrames(int frames);
-    // Runs frames of the manual clock until `seconds` of game time have passed.
+    // Runs frames of the manual clock until `seconds` have passed on it (unscaled: at a time
+    // scale of 0.5 game time advances half as much).
     void RunSeconds(double seconds);
     // Runs manual-clock frames until `done` holds; false when `maxFrames` ran without it.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600);
