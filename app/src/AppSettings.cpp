@@ -28,56 +28,116 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool IsBooleanKey(const std::string& key) { return key == "headless" || key == "help"; }
+// How one key reads its value; returns an error text, empty when the value was taken.
+using Reader = std::string (*)(AppSettings&, const std::string& key, const std::string& value);
 
-bool IsKnownKey(const std::string& key) {
-    for (const char* known : {"headless", "help", "frames", "seconds", "data-dir", "server", "transport", "tcp-port",
-                              "admin-server", "ca-file", "log-level"})
-        if (key == known) return true;
+std::string Expected(const std::string& key, const std::string& value, const char* expected) {
+    return "--" + key + ": expected " + expected + ", got '" + value + "'";
+}
+
+bool ReadBool(const std::string& value, bool& out) {
+    if (value.empty() || value == "true" || value == "1" || value == "yes") return out = true, true;
+    if (value == "false" || value == "0" || value == "no") return out = false, true;
     return false;
 }
 
-// Applies one key; returns an error text, empty when the value was taken.
-std::string Apply(AppSettings& s, const std::string& key, const std::string& value) {
-    auto bad = [&](const char* expected) { return "--" + key + ": expected " + expected + ", got '" + value + "'"; };
-    if (IsBooleanKey(key)) {
-        bool on = value.empty() || value == "true" || value == "1" || value == "yes";
-        bool off = value == "false" || value == "0" || value == "no";
-        if (!on && !off) return bad("true or false");
-        (key == "headless" ? s.headless : s.help) = on;
-    } else if (key == "frames") {
-        long long n = 0;
-        if (!ParseNumber(value, n) || n < 0) return bad("a frame count");
-        s.frames = n;
-    } else if (key == "seconds") {
-        double d = 0;
-        if (!ParseNumber(value, d) || d < 0) return bad("a number of seconds");
-        s.seconds = d;
-    } else if (key == "data-dir") {
-        if (value.empty()) return bad("a folder");
-        s.dataDir = value;
-    } else if (key == "server") {
-        if (value.empty()) return bad("HOST[:PORT]");
-        s.server = value;
-    } else if (key == "transport") {
-        if (value != "tcp" && value != "ws" && value != "ws2") return bad("tcp, ws or ws2");
-        s.transport = value;
-    } else if (key == "tcp-port") {
-        int port = 0;
-        if (!ParseNumber(value, port) || port < 0 || port > 65535) return bad("a port number");
-        s.tcpPort = port;
-    } else if (key == "admin-server") {
-        if (value.empty()) return bad("HOST[:PORT]");
-        s.adminServer = value;
-    } else if (key == "ca-file") {
-        if (value.empty()) return bad("a file");
-        s.caFile = value;
-    } else if (key == "log-level") {
-        if (!engine::ParseLogLevel(value, s.logLevel)) return bad("info, warning, error or exception");
-    } else {
-        return "unknown setting '" + key + "'";
-    }
+template <bool AppSettings::*Member>
+std::string Flag(AppSettings& s, const std::string& key, const std::string& value) {
+    return ReadBool(value, s.*Member) ? "" : Expected(key, value, "true or false");
+}
+
+template <std::optional<bool> AppSettings::*Member>
+std::string OptionalFlag(AppSettings& s, const std::string& key, const std::string& value) {
+    bool b = false;
+    if (!ReadBool(value, b)) return Expected(key, value, "true or false");
+    s.*Member = b;
     return "";
+}
+
+template <std::string AppSettings::*Member>
+std::string Text(AppSettings& s, const std::string& key, const std::string& value) {
+    if (value.empty()) return Expected(key, value, "a value");
+    s.*Member = value;
+    return "";
+}
+
+template <std::filesystem::path AppSettings::*Member>
+std::string Path(AppSettings& s, const std::string& key, const std::string& value) {
+    if (value.empty()) return Expected(key, value, "a path");
+    s.*Member = value;
+    return "";
+}
+
+template <std::optional<double> AppSettings::*Member>
+std::string Seconds(AppSettings& s, const std::string& key, const std::string& value) {
+    double d = 0;
+    if (!ParseNumber(value, d) || d < 0) return Expected(key, value, "a number of seconds");
+    s.*Member = d;
+    return "";
+}
+
+std::string Frames(AppSettings& s, const std::string& key, const std::string& value) {
+    long long n = 0;
+    if (!ParseNumber(value, n) || n < 0) return Expected(key, value, "a frame count");
+    s.frames = n;
+    return "";
+}
+
+std::string Transport(AppSettings& s, const std::string& key, const std::string& value) {
+    if (value != "tcp" && value != "ws" && value != "ws2") return Expected(key, value, "tcp, ws or ws2");
+    s.transport = value;
+    return "";
+}
+
+std::string TcpPort(AppSettings& s, const std::string& key, const std::string& value) {
+    int port = 0;
+    if (!ParseNumber(value, port) || port < 0 || port > 65535) return Expected(key, value, "a port number");
+    s.tcpPort = port;
+    return "";
+}
+
+std::string Level(AppSettings& s, const std::string& key, const std::string& value) {
+    return engine::ParseLogLevel(value, s.logLevel) ? "" : Expected(key, value, "info, warning, error or exception");
+}
+
+struct Key {
+    const char* name;
+    Reader read;
+    bool boolean;
+};
+
+constexpr Key kKeys[] = {
+    {"headless", Flag<&AppSettings::headless>, true},
+    {"help", Flag<&AppSettings::help>, true},
+    {"frames", Frames, false},
+    {"seconds", Seconds<&AppSettings::seconds>, false},
+    {"data-dir", Path<&AppSettings::dataDir>, false},
+    {"server", Text<&AppSettings::server>, false},
+    {"transport", Transport, false},
+    {"tcp-port", TcpPort, false},
+    {"admin-server", Text<&AppSettings::adminServer>, false},
+    {"ca-file", Path<&AppSettings::caFile>, false},
+    {"log-level", Level, false},
+    {"store-url", Text<&AppSettings::storeUrl>, false},
+    {"ads-app-id", Text<&AppSettings::adsAppId>, false},
+    {"ads-available", OptionalFlag<&AppSettings::adsAvailable>, false},
+    {"ads-fill", OptionalFlag<&AppSettings::adsFill>, false},
+    {"ads-video-seconds", Seconds<&AppSettings::adsVideoSeconds>, false},
+    {"product-prefix", Text<&AppSettings::productPrefix>, false},
+    {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout>, false},
+    {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout>, false},
+};
+
+const Key* FindKey(const std::string& name) {
+    for (const auto& key : kKeys)
+        if (name == key.name) return &key;
+    return nullptr;
+}
+
+std::string Apply(AppSettings& s, const std::string& key, const std::string& value) {
+    const Key* found = FindKey(key);
+    if (!found) return "unknown setting '" + key + "'";
+    return found->read(s, key, value);
 }
 
 }  // namespace
@@ -114,10 +174,10 @@ AppSettingsResult ReadSettings(const std::optional<std::filesystem::path>& setti
         if (auto eq = key.find('='); eq != std::string::npos) {
             value = key.substr(eq + 1);
             key = key.substr(0, eq);
-        } else if (!IsKnownKey(key)) {
+        } else if (const Key* known = FindKey(key); !known) {
             result.errors.push_back("unknown setting '" + key + "'");
             continue;
-        } else if (!IsBooleanKey(key)) {
+        } else if (!known->boolean) {
             if (i + 1 >= args.size()) {
                 result.errors.push_back("--" + key + " needs a value");
                 continue;
@@ -147,6 +207,9 @@ Usage: dominoes [options]
   --ca-file PATH          an extra trusted certificate authority
   --log-level LEVEL       info, warning, error or exception
   --help                  this text
+
+Further settings (also flags): store-url, ads-app-id, ads-available, ads-fill,
+ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout.
 
 Every option is also a key of the settings file ()" +
            DefaultSettingsFile().string() + R"(), one "key = value" per line; flags win.

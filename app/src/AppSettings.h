@@ -25,6 +25,16 @@ struct AppSettings {
     std::filesystem::path caFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool help = false;
+
+    // Settings without a flag of their own in the usage line (file keys, also taken as flags).
+    std::string storeUrl;                        // store-url: the forced-update screen's store page
+    std::string adsAppId;                        // ads-app-id: the advertising application key
+    std::optional<bool> adsAvailable;            // ads-available: the local provider answers
+    std::optional<bool> adsFill;                 // ads-fill: the local provider finds adverts
+    std::optional<double> adsVideoSeconds;       // ads-video-seconds: a rewarded video's length
+    std::string productPrefix;                   // product-prefix: of the store's product ids
+    std::optional<double> restConnectTimeout;    // rest-connect-timeout: seconds
+    std::optional<double> restTotalTimeout;      // rest-total-timeout: seconds
 };
 
 // The outcome of reading settings: the values and the problems found (unknown keys, bad values).

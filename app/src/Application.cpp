@@ -1,8 +1,14 @@
 #include "app/src/Application.h"
 
-#include "application/localization/LoadLocalizationsState.h"
+#include "application/advertisement/AdvertisementManager.h"
+#include "application/advertisement/LocalAdvertisementProvider.h"
+#include "application/advertisement/ProductIds.h"
+#include "application/services/UpdateCheckerView.h"
 #include "application/launcher/ApplicationLauncher.h"
-#include "application/localization/LoadLocalizationsState.h"
+#include "application/advertisement/AdvertisementManager.h"
+#include "application/advertisement/LocalAdvertisementProvider.h"
+#include "application/advertisement/ProductIds.h"
+#include "application/services/UpdateCheckerView.h"
 #include "application/services/ShellHooks.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -10,6 +16,7 @@
 #include "engine/WindowRunner.h"
 #include "platform/device/Device.h"
 #include "platform/files/DataFolder.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/TlsTrust.h"
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
@@ -56,10 +63,19 @@ void ApplySettings(const AppSettings& settings) {
     if (settings.transport == "tcp") Tessary::Server::GoConnector::PROTOCOL() = Tessary::Server::ProtocolTypes::TCP;
     if (settings.transport == "ws") Tessary::Server::GoConnector::PROTOCOL() = Tessary::Server::ProtocolTypes::WEB_SOCKET;
     if (settings.transport == "ws2") Tessary::Server::GoConnector::PROTOCOL() = Tessary::Server::ProtocolTypes::WEB_SOCKET2;
-    if (!settings.adminServer.empty()) {
-        Tessary::Server::Commands::RestAddress::SetAdminServer(settings.adminServer);
-        Tessary::Localization::LoadLocalizationsState::SetAdminServer(settings.adminServer);
-    }
+    if (!settings.adminServer.empty()) Tessary::Server::Commands::RestAddress::SetAdminServer(settings.adminServer);
+    if (!settings.storeUrl.empty()) Tessary::Application::UpdateCheckerView::SetStoreUrl(settings.storeUrl);
+    if (!settings.adsAppId.empty()) Tessary::Application::AdvertisementManager::APP_ID() = settings.adsAppId;
+    auto& ads = Tessary::Application::LocalAdvertisementProvider::Settings();
+    if (settings.adsAvailable) ads.available = *settings.adsAvailable;
+    if (settings.adsFill) ads.fill = *settings.adsFill;
+    if (settings.adsVideoSeconds) ads.rewardedVideoSeconds = *settings.adsVideoSeconds;
+    if (!settings.productPrefix.empty()) Tessary::Application::ProductIds::Prefix() = settings.productPrefix;
+    platform::HttpSettings http;
+    auto milliseconds = [](double s) { return std::chrono::milliseconds(static_cast<long long>(s * 1000)); };
+    if (settings.restConnectTimeout) http.connectTimeout = milliseconds(*settings.restConnectTimeout);
+    if (settings.restTotalTimeout) http.totalTimeout = milliseconds(*settings.restTotalTimeout);
+    platform::HttpClient::SetSettings(http);
 }
 
 }  // namespace

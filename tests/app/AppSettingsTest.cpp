@@ -34,6 +34,20 @@ TEST(AppSettings, FlagsOverrideTheFileAndEveryKeyIsRead) {
     std::filesystem::remove(file);
 }
 
+TEST(AppSettings, FurtherKeysAreReadFromTheFileAndAsFlags) {
+    auto file = WriteFile("store-url = https://store.example/app\nads-fill = false\nrest-total-timeout = 12.5\n");
+    auto r = app::ReadSettings(file, {"--ads-app-id", "0123abcd", "--ads-video-seconds=2", "--product-prefix", "org.example."});
+    ASSERT_TRUE(r.Ok()) << r.errors.front();
+    EXPECT_EQ(r.settings.storeUrl, "https://store.example/app");
+    EXPECT_EQ(r.settings.adsFill, false);
+    EXPECT_FALSE(r.settings.adsAvailable.has_value());
+    EXPECT_DOUBLE_EQ(*r.settings.restTotalTimeout, 12.5);
+    EXPECT_EQ(r.settings.adsAppId, "0123abcd");
+    EXPECT_DOUBLE_EQ(*r.settings.adsVideoSeconds, 2.0);
+    EXPECT_EQ(r.settings.productPrefix, "org.example.");
+    std::filesystem::remove(file);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* fragment;
@@ -47,6 +61,8 @@ TEST(AppSettings, BadValuesAreReportedWithTheirKey) {
         {{"--log-level", "loud"}, "--log-level"},
         {{"--server"}, "needs a value"},
         {{"--colour", "red"}, "unknown setting 'colour'"},
+        {{"--ads-fill", "maybe"}, "--ads-fill"},
+        {{"--rest-connect-timeout", "-3"}, "--rest-connect-timeout"},
         {{"stray"}, "unexpected argument"},
     };
     for (const auto& c : cases) {
