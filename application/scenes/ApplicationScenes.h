@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/EnumNames.h"
-
-#include <array>
-#include <string_view>
-#include <utility>
+#include "foundation/serialization/EnumNames.h"
 
 namespace Tessary::Application {
 
@@ -12,13 +8,10 @@ namespace Tessary::Application {
 // index).
 enum class ApplicationScenes { DebugServer = 0, ApplicationInstaller = 1, MainMenu = 2, Game = 3 };
 
-}  // namespace Tessary::Application
+constexpr auto EnumNames(ApplicationScenes) {
+    using enum ApplicationScenes;
+    return Common::Serialization::Names<ApplicationScenes>(
+        {{DebugServer, "DebugServer"}, {ApplicationInstaller, "ApplicationInstaller"}, {MainMenu, "MainMenu"}, {Game, "Game"}});
+}
 
-template <>
-struct engine::EnumNames<Tessary::Application::ApplicationScenes> {
-    using S = Tessary::Application::ApplicationScenes;
-    static constexpr std::array<std::pair<S, std::string_view>, 4> values{{{S::DebugServer, "DebugServer"},
-                                                                           {S::ApplicationInstaller, "ApplicationInstaller"},
-                                                                           {S::MainMenu, "MainMenu"},
-                                                                           {S::Game, "Game"}}};
-};
+}  // namespace Tessary::Application

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/EnumNames.h"
-
-#include <array>
-#include <string_view>
-#include <utility>
+#include "foundation/serialization/EnumNames.h"
 
 namespace Tessary::Application {
 
@@ -12,11 +8,9 @@ namespace Tessary::Application {
 // with an exit button and waiting dots, and a simple one that looks like the plain one.
 enum class LoadingType { Default = 0, GameScene = 1, Simple = 2 };
 
-}  // namespace Tessary::Application
+constexpr auto EnumNames(LoadingType) {
+    using enum LoadingType;
+    return Common::Serialization::Names<LoadingType>({{Default, "Default"}, {GameScene, "GameScene"}, {Simple, "Simple"}});
+}
 
-template <>
-struct engine::EnumNames<Tessary::Application::LoadingType> {
-    using T = Tessary::Application::LoadingType;
-    static constexpr std::array<std::pair<T, std::string_view>, 3> values{
-        {{T::Default, "Default"}, {T::GameScene, "GameScene"}, {T::Simple, "Simple"}}};
-};
+}  // namespace Tessary::Application

@@ -34,7 +34,7 @@ bool& ScenesLoader::isLoading() {
 }
 
 void ScenesLoader::LoadScene(ApplicationScenes sceneName, LoadingType loadingType, bool loadAscyc) {
-    LoadScene(engine::EnumName(sceneName), loadingType, loadAscyc);
+    LoadScene(Common::Serialization::EnumToString(sceneName), loadingType, loadAscyc);
 }
 
 void ScenesLoader::LoadScene(const std::string& sceneName, LoadingType loadingType, bool loadAscyc) {
@@ -55,7 +55,7 @@ void ScenesLoader::LoadScene(const std::string& sceneName, LoadingType loadingTy
 void ScenesLoader::LoadScene(int sceneIndex, bool loadAscyc) {
     auto* scenes = Scenes();
     if (!scenes) return;
-    std::string name = engine::EnumName(static_cast<ApplicationScenes>(sceneIndex));
+    std::string name = Common::Serialization::EnumToString(static_cast<ApplicationScenes>(sceneIndex));
     if (!loadAscyc) {
         scenes->LoadScene(name);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/EnumNames.h"
+#include "foundation/serialization/EnumNames.h"
 #include "engine/PointerEvents.h"
 #include "engine/Signal.h"
 
@@ -31,11 +31,9 @@ private:
     bool isBusy = false;
 };
 
-}  // namespace Common::GUI
+constexpr auto EnumNames(SwipeArea::SwipeDirection) {
+    using D = SwipeArea::SwipeDirection;
+    return Common::Serialization::Names<D>({{D::Left, "Left"}, {D::Right, "Right"}, {D::Up, "Up"}, {D::Down, "Down"}});
+}
 
-template <>
-struct engine::EnumNames<Common::GUI::SwipeArea::SwipeDirection> {
-    using D = Common::GUI::SwipeArea::SwipeDirection;
-    static constexpr std::array<std::pair<D, std::string_view>, 4> values{
-        {{D::Left, "Left"}, {D::Right, "Right"}, {D::Up, "Up"}, {D::Down, "Down"}}};
-};
+}  // namespace Common::GUI

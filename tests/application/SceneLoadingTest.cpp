@@ -128,7 +128,7 @@ TEST_F(SceneLoading, TheOverlayModesSwitchTextButtonAndDots) {
                           {LoadingType::Default, "", false},
                           {LoadingType::Simple, "", false}};
     for (const Step& s : steps) {
-        SCOPED_TRACE(engine::EnumName(s.mode));
+        SCOPED_TRACE(Common::Serialization::EnumToString(s.mode));
         overlay->Show(s.mode);
         EXPECT_TRUE(overlay->GetGameObject().ActiveSelf());
         EXPECT_TRUE(Visible(overlay->fullScreenLoadingRoot));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EnumNames.h"
+#include "foundation/serialization/EnumNames.h"
 #include "engine/Random.h"
 
 #include <algorithm>
@@ -54,10 +54,10 @@ public:
 };
 
 // The values of a named enumeration, in declaration order, as an array of unknown element type.
-template <engine::NamedEnum E>
+template <Common::Serialization::NamedEnum E>
 std::shared_ptr<UntypedArray> EnumValues() {
     auto array = std::make_shared<TypedArray<E>>();
-    for (const auto& [value, name] : engine::EnumNames<E>::values) array->items.push_back(value);
+    for (const auto& entry : Common::Serialization::EnumTable<E>()) array->items.push_back(entry.value);
     return array;
 }
 

@@ -102,14 +102,9 @@ TEST(CollectionExtensionsTest, ShuffleYieldsAFreshPermutationOnEveryRead) {
 
 enum class Suit { Hearts, Spades };
 
-}  // namespace
-
-template <>
-struct engine::EnumNames<Suit> {
-    static constexpr std::array<std::pair<Suit, std::string_view>, 2> values{{{Suit::Hearts, "Hearts"}, {Suit::Spades, "Spades"}}};
-};
-
-namespace {
+constexpr auto EnumNames(Suit) {
+    return Common::Serialization::Names<Suit>({{Suit::Hearts, "Hearts"}, {Suit::Spades, "Spades"}});
+}
 
 TEST(CollectionExtensionsTest, ToArrayViewsTheSameArrayOrRefusesAnotherType) {
     auto values = Common::Extensions::EnumValues<Suit>();
