@@ -73,11 +73,13 @@ SceneLoadingView* SceneLoadingView::Create(engine::GameObject* parent) {
     auto* logo2 = Widgets::MakeImage(full, "Logo2", "Tile_1_55", {128, 256});
     logo2->Transform().anchoredPosition = {80, 120};
     logo2->Transform().localRotation = -12;
+    auto* title = Widgets::MakeText(full, "Title", "DOMINOES", 96, {1400, 130}, Color::Bytes(248, 240, 214));
+    title->Transform().anchoredPosition = {0, -95};
     engine::Text* text = Widgets::MakeText(full, "LoadingText", "", 56, {1400, 90});
-    text->Transform().anchoredPosition = {0, -140};
+    text->Transform().anchoredPosition = {0, -200};
 
     engine::GameObject* dotsRoot = engine::GameObject::Create("Dots", full);
-    dotsRoot->Transform().Place({0.5f, 0.5f}, {200, 40}, {0, -220});
+    dotsRoot->Transform().Place({0.5f, 0.5f}, {200, 40}, {0, -280});
     for (int i = 0; i < 3; ++i) {
         auto* dot = Widgets::MakeImage(dotsRoot, "Dot", "Circle", {28, 28});
         dot->Transform().anchoredPosition = {-60.0f + 60.0f * i, 0};
