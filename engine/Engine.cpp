@@ -70,14 +70,8 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator >= fixedDeltaTime && steps < options.maxFixedStepsPerFrame) {
         fixedAccumulator -= fixedDeltaTime;
         ++steps;
-        std::vector<Ptr<Component>> live;
-        for (Scene* scene : scenes.LoadedScenes())
-            for (GameObject* root : scene->Roots())
-                root->Walk(false, [&](const GameObject& o) {
-                    for (Component* c : o.LiveComponents()) live.emplace_back(c);
-                    return true;
-                });
-        for (auto& c : live)
+        const auto& live = CollectLiveComponents();
+        for (const auto& c : live)
             if (c) c->RunFixedUpdate();
         scheduler.RunFixedStep();
         ++fixedStepCount;
@@ -86,17 +80,26 @@ void Engine::RunFixedSteps() {
     if (steps == options.maxFixedStepsPerFrame) fixedAccumulator = 0;
 }
 
-void Engine::UpdateComponents() {
-    std::vector<Ptr<Component>> live;
+// The live components of every loaded scene in hierarchy order, as weak handles: a callback may
+// destroy what comes after it. Reuses one buffer from frame to frame.
+const std::vector<Ptr<Component>>& Engine::CollectLiveComponents() {
+    liveComponents.clear();
     for (Scene* scene : scenes.LoadedScenes())
         for (GameObject* root : scene->Roots())
             root->Walk(false, [&](const GameObject& o) {
-                for (Component* c : o.LiveComponents()) live.emplace_back(c);
+                for (std::size_t i = 0; i < o.ComponentCount(); ++i)
+                    if (Component* c = o.ComponentAt(i); c && c->IsActiveAndEnabled()) liveComponents.emplace_back(c);
                 return true;
             });
-    for (auto& c : live)
+    return liveComponents;
+}
+
+void Engine::UpdateComponents() {
+    // Components made during this pass wait for the next frame; destroyed ones read as null.
+    const auto& live = CollectLiveComponents();
+    for (const auto& c : live)
         if (c) c->RunStart();
-    for (auto& c : live)
+    for (const auto& c : live)
         if (c) c->RunUpdate();
 }
 

@@ -71,6 +71,7 @@ public:
 private:
     void RunFixedSteps();
     void UpdateComponents();
+    const std::vector<Ptr<Component>>& CollectLiveComponents();
     void ProcessDestroys();
     void OnCallbackBoundary();
     template <typename F>
@@ -86,6 +87,7 @@ private:
         double due = 0;
     };
     std::vector<PendingDestroy> pendingDestroys;
+    std::vector<Ptr<Component>> liveComponents;
     double fixedAccumulator = 0;
     bool quitRequested = false;
     bool inFrame = false;

@@ -250,13 +250,6 @@ void GameObject::RunDestroyCallbacks() {
     MarkDestroyed();
 }
 
-std::vector<Component*> GameObject::LiveComponents() const {
-    std::vector<Component*> out;
-    for (const auto& c : components)
-        if (c->live) out.push_back(c.get());
-    return out;
-}
-
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     if (parent) {
         auto& siblings = parent->children;

@@ -163,7 +163,6 @@ public:
         if (!includeInactive && !ActiveInHierarchy()) return;
         WalkFrom(includeInactive, visit);
     }
-    std::vector<Component*> LiveComponents() const;
     void SetSceneOfRoot(Scene* value) { scene = value; }
     std::unique_ptr<GameObject> DetachFromParent();
     void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);

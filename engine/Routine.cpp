@@ -43,15 +43,8 @@ bool Routine::Step() {
     auto& promise = handle.promise();
     if (promise.wait && promise.wait->KeepWaiting()) return true;
     promise.wait.reset();
-    promise.inner.reset();
-    handle.resume();
-    if (promise.error) {
-        auto error = std::exchange(promise.error, nullptr);
-        Destroy();
-        std::rethrow_exception(error);
-    }
     // A routine that awaited a routine which ended at once continues without a frame's pause.
-    while (!handle.done() && !promise.wait) {
+    do {
         promise.inner.reset();
         handle.resume();
         if (promise.error) {
@@ -59,7 +52,7 @@ bool Routine::Step() {
             Destroy();
             std::rethrow_exception(error);
         }
-    }
+    } while (!handle.done() && !promise.wait);
     return !handle.done();
 }
 
