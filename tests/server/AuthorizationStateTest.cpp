@@ -46,15 +46,6 @@ bool IsTimeout(const std::string& error) {
     return error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos;
 }
 
-// Whether any file below `folder` holds `text` in the clear.
-bool AnyFileHolds(const std::filesystem::path& folder, const std::string& text) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && platform::Files::ReadAllText(entry.path()).find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 testserver::Account Known(const std::string& email, const std::string& password, const std::string& name, int coins) {
     testserver::Account account;
     account.email = email;
@@ -221,7 +212,7 @@ TEST_F(SignInTest, EmailSignInRemembersTheRepliedAddressAndTheTypedPassword) {
     // The password went to the secure store only: not to the log, not to the key-value store.
     EXPECT_FALSE(LogHolds("typed-secret-5"));
     EXPECT_FALSE(LogHolds(accounts->LastToken()));
-    EXPECT_FALSE(AnyFileHolds(data.Path(), "typed-secret-5"));
+    EXPECT_TRUE(testsupport::FilesHolding(data.Path(), "typed-secret-5").empty());
 }
 
 TEST_F(SignInTest, ARefusedSignInReportsTheServersTextWithoutQuotes) {
@@ -487,7 +478,7 @@ TEST_F(SignInTest, WithoutASecretServiceOnlyTheAddressIsRemembered) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Secret Service"), 1);
     EXPECT_EQ(log.Errors(), 0);
     EXPECT_FALSE(LogHolds("kept-nowhere-3"));
-    EXPECT_FALSE(AnyFileHolds(data.Path(), "kept-nowhere-3"));
+    EXPECT_TRUE(testsupport::FilesHolding(data.Path(), "kept-nowhere-3").empty());
 }
 
 }  // namespace

@@ -67,16 +67,9 @@ public:
         // The keyring keeps it encrypted, and nothing else on disk holds it.
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         ASSERT_NE(dataHome, nullptr);
-        int keyrings = 0;
-        for (const auto& root : {std::filesystem::path(dataHome), data.Path()}) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-                if (!entry.is_regular_file()) continue;
-                if (entry.path().extension() == ".keyring") ++keyrings;
-                EXPECT_EQ(platform::Files::ReadAllText(entry.path()).find("keyring-secret-8128"), std::string::npos)
-                    << entry.path();
-            }
-        }
-        EXPECT_GE(keyrings, 1);
+        for (const auto& root : {std::filesystem::path(dataHome), data.Path()})
+            EXPECT_TRUE(testsupport::FilesHolding(root, "keyring-secret-8128").empty()) << root;
+        EXPECT_GE(testsupport::CountFiles(dataHome, ".keyring"), 1);
 
         // A stale password is forgotten in the keyring too, and a guest takes over.
         accounts->SetFault(AccountService::SIGN_IN_PATH, testserver::AccountFault{401, "\"Invalid login\""});

@@ -6,6 +6,8 @@
 #include "platform/storage/KeyValueStore.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +53,26 @@ TempDataFolder::~TempDataFolder() {
 void TempDataFolder::Wire() {
     platform::DataFolder::SetPath(folder.Path());
     platform::SecureStore::SetCurrent(secrets);
+}
+
+std::vector<std::filesystem::path> FilesHolding(const std::filesystem::path& folder, const std::string& text) {
+    std::vector<std::filesystem::path> holding;
+    if (!std::filesystem::exists(folder)) return holding;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(text) != std::string::npos) holding.push_back(entry.path());
+    }
+    return holding;
+}
+
+int CountFiles(const std::filesystem::path& folder, const std::string& extension) {
+    int count = 0;
+    if (!std::filesystem::exists(folder)) return count;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        count += entry.is_regular_file() && entry.path().extension() == extension;
+    return count;
 }
 
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -43,5 +45,10 @@ private:
     TempFolder folder;
     std::shared_ptr<platform::MemorySecureStore> secrets;
 };
+
+// The regular files below `folder` whose bytes contain `text` (a secret must be in none of them).
+std::vector<std::filesystem::path> FilesHolding(const std::filesystem::path& folder, const std::string& text);
+// The number of regular files below `folder` with this extension (".keyring").
+int CountFiles(const std::filesystem::path& folder, const std::string& extension);
 
 }  // namespace testsupport
