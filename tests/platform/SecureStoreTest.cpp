@@ -64,9 +64,7 @@ TEST(SecretServiceStoreTest, WithoutASecretServiceNothingIsKeptAndOneWarningIsLo
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Secret Service"), 1);
     EXPECT_EQ(log.Errors(), 0);
     // Nor was it put anywhere else.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
-        if (entry.is_regular_file())
-            EXPECT_EQ(platform::Files::ReadAllText(entry.path()).find("hunter2"), std::string::npos);
+    EXPECT_TRUE(testsupport::FilesHolding(folder.Path(), "hunter2").empty());
     platform::DataFolder::SetPath({});
 }
 

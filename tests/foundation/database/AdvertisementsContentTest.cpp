@@ -31,7 +31,9 @@ TEST_F(AdvertisementsContentTest, EveryPlaceHasOneAndroidRowOfItsKind) {
             continue;
         }
         EXPECT_TRUE(android.emplace(row->advertisementPlace, row->advertisementType).second) << "one row per place";
-        if (row->advertisementType == AdvertisementTypes::Banner) EXPECT_GT(row->adSize.width * row->adSize.height, 0.0f);
+        if (row->advertisementType == AdvertisementTypes::Banner) {
+            EXPECT_GT(row->adSize.width * row->adSize.height, 0.0f);
+        }
     }
     EXPECT_EQ(android, (std::map<AdvertisementPlaces, AdvertisementTypes>{
                            {AdvertisementPlaces::Every3rdDeath, AdvertisementTypes::Interstitial},

@@ -44,7 +44,7 @@ void AddExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
     Check(X509_add_ext(cert, ext.get(), -1) == 1, "add extension");
 }
 
-Cert MakeCert(EVP_PKEY* key, const std::string& commonName, X509* issuer, EVP_PKEY* issuerKey) {
+Cert MakeCert(EVP_PKEY* key, const std::string& commonName, X509* issuer) {
     Cert cert(X509_new());
     Check(cert != nullptr, "new certificate");
     Check(X509_set_version(cert.get(), 2) == 1, "version");
@@ -92,7 +92,7 @@ bool IsIp(const std::string& host) {
 }
 
 Cert MakeCa(EVP_PKEY* key) {
-    Cert ca = MakeCert(key, "dominoes test CA", nullptr, key);
+    Cert ca = MakeCert(key, "dominoes test CA", nullptr);
     AddExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0");
     AddExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
     AddExtension(ca.get(), ca.get(), NID_subject_key_identifier, "hash");
@@ -108,7 +108,7 @@ Certificates MakeCertificates(const std::vector<std::string>& hosts) {
     Cert ca = MakeCa(caKey.get());
 
     Key serverKey = MakeKey();
-    Cert server = MakeCert(serverKey.get(), hosts.front(), ca.get(), caKey.get());
+    Cert server = MakeCert(serverKey.get(), hosts.front(), ca.get());
     std::string names;
     for (const auto& host : hosts) {
         if (!names.empty()) names += ",";
