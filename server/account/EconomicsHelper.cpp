@@ -1,5 +1,6 @@
 #include "server/account/EconomicsHelper.h"
 
+#include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/economics/RealMoneyCurrency.h"
@@ -38,6 +39,12 @@ void EconomicsHelper::OnMessageGot(const std::string& data) {
     if (!ContainerManager::Contains<ApplicationManager>()) return;
     auto reply = Common::Serialization::JsonSerializer::Deserialize<std::shared_ptr<Tessary::Server::CurrencyData>>(data);
     if (!reply) return;
+    if (reply->currencyCode != CurrencyCode::coins && reply->currencyCode != CurrencyCode::RM) {
+        // A code the account has no currency for would stay cached and fail every later update.
+        engine::Log::Warning(engine::Format("Balance reply for an unknown currency {0} ignored",
+                                            static_cast<int>(reply->currencyCode)));
+        return;
+    }
     // Keyed by the reply's own code: an RM reply is the real-money balance, not the coins.
     Cache()[reply->currencyCode] = reply->coins;
     if (auto account = ContainerManager::Get<ApplicationManager>()->PlayerAccount())

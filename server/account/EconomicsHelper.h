@@ -17,8 +17,8 @@ public:
     // for a fresh balance. Does nothing without a signed-in account.
     static void UpdateCurrency();
     // Applies a balanceRequest reply (a CurrencyData text): caches its amount under its own
-    // currencyCode and sets that balance of the account. Throws what the codec throws for a text
-    // that is no CurrencyData.
+    // currencyCode and sets that balance of the account; a reply for a code other than coins or
+    // RM is ignored with a warning. Throws what the codec throws for a text that is no CurrencyData.
     static void OnMessageGot(const std::string& data);
     // With both the application manager and a server registered: every cached code back to 0.
     // The account is not touched.

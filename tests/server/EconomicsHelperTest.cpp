@@ -125,6 +125,21 @@ TEST_F(EconomicsHelperTest, ResetZeroesTheCacheButNotTheAccount) {
     EXPECT_FLOAT_EQ(Balance(CurrencyCode::RM), 0);
 }
 
+TEST_F(EconomicsHelperTest, AReplyForACurrencyTheAccountCannotHoldIsIgnored) {
+    WithServer();
+    manager->PlayerAccount()->Authenticated = true;
+    // Any integer reads as a code; one without a currency must not stay in the cache, where it
+    // would make every later update fail before it asks for a fresh balance.
+    EXPECT_NO_THROW(EconomicsHelper::OnMessageGot(R"({"currencyCode":7,"coins":5})"));
+    EXPECT_EQ(EconomicsHelper::CachedCurrencies().count(static_cast<CurrencyCode>(7)), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "currency"), 1);
+    EXPECT_EQ(log.Errors(), 0);
+    ASSERT_NO_THROW(EconomicsHelper::UpdateCurrency());
+    ASSERT_EQ(server->sent.size(), 1u);
+    EXPECT_EQ(server->sent[0].first, RequestCode::balanceRequest);
+    EXPECT_FLOAT_EQ(Balance(CurrencyCode::coins), 1000);
+}
+
 TEST_F(EconomicsHelperTest, ResetNeedsAServer) {
     EconomicsHelper::OnMessageGot(R"({"currencyCode":"coins","coins":40})");
     EconomicsHelper::ResetCurrency();
