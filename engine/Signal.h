@@ -58,9 +58,10 @@ private:
     Connection connection;
 };
 
-// An event with listeners of one signature. Raising calls a snapshot of the listeners taken when
-// the raise began, so listeners may add or remove listeners (themselves included) while it runs.
-// Add and remove are thread-safe; listeners run on the raising thread.
+// An event with listeners of one signature. Raising walks a snapshot of the listeners taken when
+// the raise began, so listeners may add or remove listeners (themselves included) while it runs:
+// one added meanwhile waits for the next raise, one removed meanwhile is skipped (the object
+// behind it may be gone). Add and remove are thread-safe; listeners run on the raising thread.
 template <typename... Args>
 class Signal {
 public:
@@ -93,10 +94,13 @@ public:
     // Drops every listener.
     void RemoveAll() { core->Clear(); }
 
-    // Calls every listener of the snapshot, in the order they were added.
+    // Calls every listener of the snapshot that is still added, in the order they were added.
     void Raise(Args... args) const {
-        auto snapshot = core->Snapshot();
-        for (const auto& entry : *snapshot) entry.handler(args...);
+        // A listener may destroy the signal itself; the core stays for the rest of the walk.
+        auto keep = core;
+        auto snapshot = keep->Snapshot();
+        for (const auto& entry : *snapshot)
+            if (keep->StillAdded(entry.token, snapshot)) entry.handler(args...);
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
@@ -145,6 +149,15 @@ private:
         std::shared_ptr<const List> Snapshot() const {
             std::lock_guard lock(mutex);
             return entries;
+        }
+        // Whether the listener of `token`, taken from `snapshot`, has not been removed since.
+        bool StillAdded(std::uint64_t token, const std::shared_ptr<const List>& snapshot) const {
+            std::lock_guard lock(mutex);
+            if (entries == snapshot) return true;
+            // Tokens grow with every add and removal keeps the order, so the list is sorted by token.
+            auto it = std::lower_bound(entries->begin(), entries->end(), token,
+                                       [](const Entry& e, std::uint64_t t) { return e.token < t; });
+            return it != entries->end() && it->token == token;
         }
 
     private:

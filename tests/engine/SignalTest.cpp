@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +51,39 @@ TEST(Signal, RaiseUsesSnapshotWhileListenersChangeTheList) {
     signal.Raise();
     EXPECT_EQ(selfCalls, 1);
     EXPECT_EQ(lateCalls, 1);
+}
+
+// Owns its subscription, as objects that listen usually do.
+struct Subscriber {
+    int* calls;
+    engine::ScopedConnection connection;
+    void OnEvent() { ++*calls; }
+};
+
+// A listener earlier in the list may remove a later one (or destroy the object behind it); the
+// raise under way must not call it any more.
+TEST(Signal, ListenerRemovedWhileARaiseRunsIsNotCalledByThatRaise) {
+    using Remove = std::function<void(engine::Signal<>&, std::unique_ptr<Subscriber>&)>;
+    const std::vector<std::pair<const char*, Remove>> cases = {
+        {"its owner destroyed", [](engine::Signal<>&, std::unique_ptr<Subscriber>& s) { s.reset(); }},
+        {"removed by identity",
+         [](engine::Signal<>& signal, std::unique_ptr<Subscriber>& s) { signal.Remove(s.get(), &Subscriber::OnEvent); }},
+        {"disconnected", [](engine::Signal<>&, std::unique_ptr<Subscriber>& s) { s->connection.Disconnect(); }},
+        {"all removed", [](engine::Signal<>& signal, std::unique_ptr<Subscriber>&) { signal.RemoveAll(); }},
+    };
+    for (const auto& [name, remove] : cases) {
+        engine::Signal<> signal;
+        int calls = 0, firstCalls = 0;
+        auto subscriber = std::make_unique<Subscriber>(Subscriber{&calls, {}});
+        signal.Add([&, remove = remove] {
+            ++firstCalls;
+            remove(signal, subscriber);
+        });
+        subscriber->connection = signal.Add(subscriber.get(), &Subscriber::OnEvent);
+        signal.Raise();
+        EXPECT_EQ(firstCalls, 1) << name;
+        EXPECT_EQ(calls, 0) << name;
+    }
 }
 
 TEST(Signal, LambdaCopiesShareIdentityAndScopedConnectionDisconnects) {
