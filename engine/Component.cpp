@@ -15,7 +15,8 @@ RectTransform& Component::Transform() const { return gameObject->Transform(); }
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (gameObject && !LifecycleBuildScope::Active()) gameObject->RefreshLifecycle();
+    // One callback, so that a scene load asked for inside waits for the whole pass.
+    if (gameObject && !LifecycleBuildScope::Active()) Dispatch("lifecycle", [this] { gameObject->RefreshLifecycle(); });
 }
 
 TaskHandle Component::StartRoutine(Routine routine) {

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 
+#include "engine/Dispatch.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -32,6 +33,12 @@ GameObject* FindFirst(F&& match) {
         }
     }
     return nullptr;
+}
+
+// Runs the lifecycle callbacks of `object` and below as one callback: a scene load that one of
+// them asks for is applied once the pass is over, not while the pass still walks what it frees.
+void RefreshAsOnePass(GameObject& object) {
+    Dispatch("lifecycle", [&] { object.RefreshLifecycle(); });
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ GameObject* GameObject::Instantiate(const Prefab& prefab, GameObject* parent) {
         root = Create(prefab.name, parent);
         if (root && prefab.build) prefab.build(*root);
     }
-    if (root && !LifecycleBuildScope::Active()) root->RefreshLifecycle();
+    if (root && !LifecycleBuildScope::Active()) RefreshAsOnePass(*root);
     return root;
 }
 
@@ -85,9 +92,12 @@ void GameObject::Destroy(Component* component) {
 
 void GameObject::DestroyImmediate(GameObject* object) {
     if (!object || !object->IsAlive()) return;
-    object->RunDestroyCallbacks();
-    auto owned = object->DetachFromParent();
-    owned.reset();
+    // One callback, so that a scene load asked for in OnDestroyed waits until the object is freed.
+    Dispatch("DestroyImmediate", [&] {
+        object->RunDestroyCallbacks();
+        auto owned = object->DetachFromParent();
+        owned.reset();
+    });
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
@@ -130,7 +140,7 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
-    if (!LifecycleBuildScope::Active()) RefreshLifecycle();
+    if (!LifecycleBuildScope::Active()) RefreshAsOnePass(*this);
 }
 
 Scene* GameObject::GetScene() const {
@@ -155,7 +165,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else if (auto* scenes = Scenes()) {
         scenes->TargetScene()->AddRoot(std::move(owned));
     }
-    if (!LifecycleBuildScope::Active()) RefreshLifecycle();
+    if (!LifecycleBuildScope::Active()) RefreshAsOnePass(*this);
 }
 
 std::vector<GameObject*> GameObject::Children() const {
@@ -220,8 +230,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     components.push_back(std::move(component));
     if (LifecycleBuildScope::Active() || !ActiveInHierarchy()) return;
-    raw->RunCreated();
-    if (raw->enabled && raw->IsAlive() && ActiveInHierarchy()) raw->RunEnabled();
+    // One callback: a scene load asked for in OnCreated waits until the component is enabled too.
+    Dispatch("AddComponent", [&] {
+        raw->RunCreated();
+        if (raw->enabled && raw->IsAlive() && ActiveInHierarchy()) raw->RunEnabled();
+    });
 }
 
 void GameObject::RefreshLifecycle() {

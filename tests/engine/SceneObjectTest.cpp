@@ -2,6 +2,7 @@
 
 #include "engine/Scene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,31 @@ protected:
 
 private:
     bool updated = false;
+};
+
+// Asks for the scene "Next" from one of its lifecycle callbacks.
+class LoadsNext : public Recorder {
+public:
+    enum class From { Created, Enabled, Destroyed };
+    LoadsNext(std::string name, From from) : Recorder(std::move(name)), from(from) {}
+
+protected:
+    void OnCreated() override {
+        Recorder::OnCreated();
+        if (from == From::Created) Load();
+    }
+    void OnEnabled() override {
+        Recorder::OnEnabled();
+        if (from == From::Enabled) Load();
+    }
+    void OnDestroyed() override {
+        Recorder::OnDestroyed();
+        if (from == From::Destroyed) Load();
+    }
+
+private:
+    static void Load() { engine::Engine::Current()->Scenes().LoadScene("Next"); }
+    From from;
 };
 
 class SceneObjectTestBase : public EngineFixture {
@@ -201,6 +227,92 @@ TEST_F(SceneLoading, UnknownSceneIsAnErrorAndKeepsTheActiveScene) {
     Scenes().LoadScene("Nowhere");
     EXPECT_EQ(Scenes().ActiveSceneName(), "Start");
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Nowhere"), 1);
+}
+
+// Outside a frame a load asked for inside a lifecycle pass applies once the pass is over: the pass
+// is still walking the objects the load destroys.
+struct PassCase {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> expected;
+};
+
+TEST_F(SceneLoading, LoadAskedForInsideALifecyclePassWaitsForThePassToEnd) {
+    using From = LoadsNext::From;
+    auto loaderThenRecorder = [](engine::GameObject* o, From from) {
+        o->AddComponent<LoadsNext>("l", from);
+        o->AddComponent<Recorder>("b");
+    };
+    const std::vector<std::string> enabledThenLoaded = {"l:created",  "l:enabled",   "b:created",
+                                                        "b:enabled",  "l:disabled",  "l:destroyed",
+                                                        "b:disabled", "b:destroyed", "built Next"};
+    const std::vector<PassCase> cases = {
+        {"AddComponent",
+         [] {
+             auto* o = engine::GameObject::Create("o");
+             o->AddComponent<Recorder>("b");
+             o->AddComponent<LoadsNext>("l", From::Created);
+         },
+         {"b:created", "b:enabled", "l:created", "l:enabled", "b:disabled", "b:destroyed", "l:disabled", "l:destroyed",
+          "built Next"}},
+        {"SetActive",
+         [&] {
+             auto* o = engine::GameObject::Create("o");
+             o->SetActive(false);
+             loaderThenRecorder(o, From::Enabled);
+             o->SetActive(true);
+         },
+         enabledThenLoaded},
+        {"SetParent",
+         [&] {
+             auto* hidden = engine::GameObject::Create("hidden");
+             hidden->SetActive(false);
+             auto* o = engine::GameObject::Create("o", hidden);
+             loaderThenRecorder(o, From::Enabled);
+             o->SetParent(nullptr);
+         },
+         enabledThenLoaded},
+        {"SetEnabled",
+         [] {
+             auto* o = engine::GameObject::Create("o");
+             o->SetActive(false);
+             auto* l = o->AddComponent<LoadsNext>("l", From::Enabled);
+             l->SetEnabled(false);
+             o->AddComponent<Recorder>("b");
+             engine::GameObject::Create("child", o)->AddComponent<Recorder>("c");
+             o->SetActive(true);
+             l->SetEnabled(true);
+         },
+         {"l:created", "b:created", "b:enabled", "c:created", "c:enabled", "l:enabled", "c:disabled", "c:destroyed",
+          "l:disabled", "l:destroyed", "b:disabled", "b:destroyed", "built Next"}},
+        {"Instantiate",
+         [&] {
+             engine::GameObject::Instantiate(
+                 engine::Prefab{"o", [&](engine::GameObject& root) { loaderThenRecorder(&root, From::Enabled); }});
+         },
+         enabledThenLoaded},
+        {"DestroyImmediate",
+         [] {
+             engine::GameObject::Create("other")->AddComponent<Recorder>("other");
+             auto* o = engine::GameObject::Create("o");
+             o->AddComponent<Recorder>("b");
+             engine::GameObject::Create("child", o)->AddComponent<LoadsNext>("l", From::Destroyed);
+             engine::GameObject::DestroyImmediate(o);
+         },
+         {"other:created", "other:enabled", "b:created", "b:enabled", "l:created", "l:enabled", "l:disabled",
+          "l:destroyed", "b:disabled", "b:destroyed", "other:disabled", "other:destroyed", "built Next"}},
+    };
+    Scenes().Register("First", [](engine::Scene&) {});
+    Scenes().Register("Next", [](engine::Scene&) {
+        if (trace) trace->push_back("built Next");
+    });
+    for (const auto& c : cases) {
+        Scenes().LoadScene("First");
+        calls.clear();
+        c.act();
+        EXPECT_EQ(calls, c.expected) << c.name;
+        EXPECT_EQ(Scenes().ActiveSceneName(), "Next") << c.name;
+    }
 }
 
 TEST_F(SceneLoading, ComponentRoutinesStopWhenTheObjectIsDisabled) {
