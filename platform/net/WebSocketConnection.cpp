@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <optional>
 
@@ -142,12 +143,21 @@ void WebSocketConnection::Connect(const std::string& url, Headers headers) {
                                     [headers = d.headers](websocket::request_type& request) {
                                         for (const auto& [name, value] : headers) request.set(name, value);
                                     }));
-                                d.stream->async_handshake(
-                                    d.address.HostHeader(), d.address.target,
-                                    [self, fail](boost::system::error_code ec) {
-                                        if (ec) return fail(Describe(ec));
-                                        self->OnOpened();
-                                    });
+                                // The request is built here, and a header value too long for a
+                                // field (a token is the server's text) throws; that must fail
+                                // this attempt, not escape the shared I/O thread.
+                                try {
+                                    d.stream->async_handshake(
+                                        d.address.HostHeader(), d.address.target,
+                                        [self, fail](boost::system::error_code ec) {
+                                            if (ec) return fail(Describe(ec));
+                                            self->OnOpened();
+                                        });
+                                } catch (const std::exception& e) {
+                                    boost::system::error_code ignored;
+                                    beast::get_lowest_layer(*d.stream).socket().close(ignored);
+                                    fail(std::string("Cannot build the opening handshake: ") + e.what());
+                                }
                             });
                     });
             });

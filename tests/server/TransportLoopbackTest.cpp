@@ -304,6 +304,20 @@ TEST_F(LoopbackTest, NativeGivesUpAfterTenFailedAttempts) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST_F(LoopbackTest, ATokenTooLongForTheHandshakeIsAFailedAttemptThatIsRetried) {
+    // The token comes from the server's sign-in reply; one no header can carry must fail the
+    // attempt (and count as one) rather than escape the network thread and leave it hanging.
+    manager->PlayerAccount()->Token = std::string(70000, 'a');
+    WebSocketNative::RetryInterval() = 0.05;
+    Connect(ProtocolTypes::WEB_SOCKET2);
+    ASSERT_TRUE(Until([this] { return log.Count(engine::LogLevel::Info, "TRY") >= 3; }, 5s));
+    auto native = std::dynamic_pointer_cast<WebSocketNative>(go->Connector()->Transport());
+    ASSERT_NE(native, nullptr);
+    EXPECT_GE(native->RetryCount(), 2);
+    EXPECT_FALSE(go->IsConnected());
+    EXPECT_EQ(log.Errors(), 0);
+}
+
 TEST_F(LoopbackTest, NativeStopsReconnectingToAServerThatClosesAtOnce) {
     server.UpdateKnobs([](testserver::Knobs& k) { k.closeAfterAccept = 1000; });
     Connect(ProtocolTypes::WEB_SOCKET2);
