@@ -1,6 +1,6 @@
 #include "engine/MainThread.h"
 
-#include "engine/Log.h"
+#include "engine/Dispatch.h"
 
 #include <deque>
 #include <mutex>
@@ -43,7 +43,7 @@ void MainThread::Drain() {
         std::lock_guard lock(GetState().mutex);
         batch.swap(GetState().queue);
     }
-    for (auto& work : batch) Log::Guard("main-thread post", work);
+    for (auto& work : batch) Dispatch("main-thread post", work);
 }
 
 void MainThread::Reset() {

@@ -204,6 +204,24 @@ TEST_F(SceneLoading, SyncLoadAppliesWhenTheCallbackThatAskedReturns) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "one:destroyed"), calls.end());
 }
 
+TEST_F(SceneLoading, SyncLoadFromPostedWorkAppliesWhenTheWorkReturns) {
+    Scenes().Register("One", [](engine::Scene&) { engine::GameObject::Create("one"); });
+    Scenes().Register("Two", [](engine::Scene&) {});
+    Scenes().LoadScene("One");
+    std::string sceneDuringWork;
+    bool oldObjectDuringWork = false;
+    engine::MainThread::Post([&] {
+        Scenes().LoadScene("Two");
+        sceneDuringWork = Scenes().ActiveSceneName();
+        oldObjectDuringWork = engine::GameObject::Find("one") != nullptr;
+    });
+    Runner().Step();
+    EXPECT_EQ(sceneDuringWork, "One");
+    EXPECT_TRUE(oldObjectDuringWork);
+    EXPECT_EQ(Scenes().ActiveSceneName(), "Two");
+    EXPECT_EQ(engine::GameObject::Find("one"), nullptr);
+}
+
 TEST_F(SceneLoading, AsyncLoadCompletesOnALaterFrameAndPersistentObjectsSurvive) {
     Scenes().Register("Start", [](engine::Scene&) {
         auto* keep = engine::GameObject::Create("keep");
