@@ -30,7 +30,17 @@ void UpdateDatabaseState::OnEnterState() {
     if (!server || !ContainerManager::Contains<ApplicationManager>()) return;
     server->MessageGot.Remove(this, &UpdateDatabaseState::OnMessageGot);
     server->MessageGot.Add(this, &UpdateDatabaseState::OnMessageGot);
+    server->ConnectionResult.Remove(this, &UpdateDatabaseState::OnConnectionResultGot);
+    server->ConnectionResult.Add(this, &UpdateDatabaseState::OnConnectionResultGot);
+    awaitingSettings = false;
     server->Send(RequestCode::purchasesRequest, "");
+}
+
+// A request sent on a socket that then closed is lost with it, and the reopened socket carries no
+// reply: without asking again start-up would wait for ever (the pongs keep the watchdog quiet).
+void UpdateDatabaseState::OnConnectionResultGot(bool success, const std::optional<std::string>&) {
+    if (!success || !server) return;
+    server->Send(awaitingSettings ? RequestCode::settingsRequest : RequestCode::purchasesRequest, "");
 }
 
 void UpdateDatabaseState::OnMessageGot(const std::string& action, const std::string& data) {
@@ -43,6 +53,7 @@ void UpdateDatabaseState::OnPurchases(const std::string& data) {
     auto purchases = json::JsonSerializer::Deserialize<json::List<std::string>>(data);
     if (!purchases) purchases = std::make_shared<std::vector<std::string>>();
     if (auto manager = ContainerManager::Get<ApplicationManager>()) manager->PlayerAccount()->Purchases = purchases;
+    awaitingSettings = true;
     if (server) server->Send(RequestCode::settingsRequest, "");
 }
 
@@ -78,7 +89,9 @@ void UpdateDatabaseState::OnExitState() {
 }
 
 void UpdateDatabaseState::StopListening() {
-    if (server) server->MessageGot.Remove(this, &UpdateDatabaseState::OnMessageGot);
+    if (!server) return;
+    server->MessageGot.Remove(this, &UpdateDatabaseState::OnMessageGot);
+    server->ConnectionResult.Remove(this, &UpdateDatabaseState::OnConnectionResultGot);
 }
 
 }  // namespace Tessary::Application::Install::States

@@ -108,6 +108,22 @@ TEST_F(UpdateDatabase, EmptyRepliesWaitAndAnErrorCompletesOnce) {
     EXPECT_FALSE(updateView->ObjectToHide()->ActiveSelf());
 }
 
+TEST_F(UpdateDatabase, AReopenedConnectionIsAskedAgainForTheAwaitedReplyOnly) {
+    state.OnEnterState();
+    server->ReportConnection(false, "closed");
+    server->ReportConnection(true);
+    EXPECT_EQ(server->Count(RequestCode::purchasesRequest), 2) << "the purchases reply was awaited";
+    server->Deliver("purchasesRequest", "[]");
+    server->ReportConnection(true);
+    EXPECT_EQ(server->Count(RequestCode::purchasesRequest), 2);
+    EXPECT_EQ(server->Count(RequestCode::settingsRequest), 2) << "then the settings reply";
+    server->Deliver("settingsRequest", R"({"versionAndroid":"0.0.1"})");
+    EXPECT_EQ(completed, 1);
+    server->ReportConnection(true);
+    EXPECT_EQ(server->sent.size(), 4u) << "a completed state asks for nothing";
+    EXPECT_EQ(server->ConnectionResult.Count(), 0u);
+}
+
 TEST_F(UpdateDatabase, WithoutAServerOrApplicationManagerItWaitsSilently) {
     ContainerManager::Remove<Tessary::Server::ServerBase>();
     state.OnEnterState();

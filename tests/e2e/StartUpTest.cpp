@@ -5,6 +5,7 @@
 #include "server/link/ServerBase.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -81,6 +82,25 @@ TEST_F(StartUp, WithTheGameServerDownThePopupThenTheScreenComeAndQuitSucceedsOnc
     ASSERT_TRUE(RunUntil([&] { return InMainMenu(); })) << server.RecordJson();
     RunUntil([] { return false; }, 0.05, std::chrono::milliseconds(300));
     EXPECT_EQ(server.Clients().size(), 1u) << "the first run's socket was closed for good";
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(StartUp, ASocketLostBeforeTheDatabaseRepliesCameIsReopenedAndStartUpStillFinishes) {
+    // The first purchases request dies with its socket: the transport reopens, and start-up must
+    // not wait for ever for a reply that can no longer come (the pongs keep the watchdog quiet).
+    std::atomic<int> asked{0};
+    server.OnAction("purchasesRequest", [&](testserver::ClientContext& c, const std::string&) {
+        if (asked++ == 0) {
+            c.Server().CloseClient(c.Client().id);
+            return;
+        }
+        c.Reply("purchasesRequest", "[]");
+    });
+    StartClient();
+    ASSERT_TRUE(RunUntil([&] { return InMainMenu(); }, 0.05, std::chrono::seconds(10)))
+        << "start-up still waits for the lost purchases reply";
+    EXPECT_EQ(asked.load(), 2);
+    EXPECT_FALSE(ConnectionLostShown());
     EXPECT_EQ(log.Errors(), 0);
 }
 
