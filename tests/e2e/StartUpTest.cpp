@@ -57,6 +57,28 @@ TEST_F(StartUp, ARememberedEmailSignsInWithItsPassword) {
     EXPECT_TRUE(accounts->Requests().front().passwordGiven);
 }
 
+TEST_F(StartUp, AStaleRememberedPasswordFallsBackToAGuestAndStartUpGoesOnWithoutTheLostScreen) {
+    platform::KeyValueStore::Current().SetString("user_name", "gone@example.com");
+    data.Secrets()->Store("user_password", "stale-password");
+    testserver::AccountFault refused;
+    refused.status = 401;
+    refused.body = "\"Wrong login or password\"";
+    accounts->SetFault(testserver::AccountService::SIGN_IN_PATH, refused);
+    StartClient();
+    ASSERT_TRUE(RunUntil([&] { return InMainMenu(); })) << server.RecordJson();
+    EXPECT_FALSE(ConnectionLostShown());
+    auto story = Story(server.Record());
+    ASSERT_GE(story.size(), 2u);
+    EXPECT_EQ(story[0], "POST /api/auth/sign-in");
+    EXPECT_EQ(story[1], "POST /api/auth/guest");
+    EXPECT_FALSE(data.Secrets()->Load("user_password").has_value());
+    EXPECT_FALSE(platform::KeyValueStore::Current().Has("user_name"));
+    auto manager = Service<Tessary::Application::ApplicationManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->PlayerAccount()->IsGuest);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
 TEST_F(StartUp, ANewerServerVersionShowsTheUpdateScreenEmptiesTheStoreAndStops) {
     server.SetVersions("99.0.0", "99.0.0");
     platform::KeyValueStore::Current().SetString("en", "ru");
