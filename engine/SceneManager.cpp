@@ -74,6 +74,9 @@ void SceneManager::Load(const std::string& name) {
     building = nullptr;
     active = std::move(scene);
     for (GameObject* root : active->Roots()) root->RefreshLifecycle();
+    // The builder may have put objects in the persistent scene (kept ones, children of kept ones);
+    // what was already live there is left as it is.
+    for (GameObject* root : persistent->Roots()) root->RefreshLifecycle();
     loading = false;
     Log::Info(Format("Scene loaded: {0}", name));
     Dispatch("scene loaded", [&] { SceneLoaded.Raise(name); });

@@ -239,6 +239,23 @@ TEST_F(SceneLoading, AsyncLoadCompletesOnALaterFrameAndPersistentObjectsSurvive)
     EXPECT_NE(engine::GameObject::Find("menu"), nullptr);
 }
 
+TEST_F(SceneLoading, ObjectsABuilderPutsInThePersistentSceneGetTheirLifecycle) {
+    auto* holder = engine::GameObject::Create("holder");
+    engine::GameObject::DontDestroyOnLoad(holder);
+    Scenes().Register("Start", [holder](engine::Scene&) {
+        engine::GameObject::Create("stay")->AddComponent<Recorder>("stay");
+        auto* keep = engine::GameObject::Create("keep");
+        keep->AddComponent<Recorder>("keep");
+        engine::GameObject::DontDestroyOnLoad(keep);
+        engine::GameObject::Create("child", holder)->AddComponent<Recorder>("child");
+    });
+    Scenes().LoadScene("Start");
+    Runner().Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stay:created", "stay:enabled", "child:created", "child:enabled",
+                                               "keep:created", "keep:enabled", "stay:start", "child:start",
+                                               "keep:start", "stay:update", "child:update", "keep:update"}));
+}
+
 TEST_F(SceneLoading, UnknownSceneIsAnErrorAndKeepsTheActiveScene) {
     Scenes().Register("Start", [](engine::Scene&) {});
     Scenes().LoadScene("Start");
