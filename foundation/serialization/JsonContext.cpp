@@ -1,5 +1,6 @@
 #include "foundation/serialization/JsonContext.h"
 
+#include "foundation/serialization/JsonException.h"
 #include "foundation/serialization/JsonText.h"
 
 #include <cxxabi.h>
@@ -121,6 +122,14 @@ std::string ReadContext::Path() const {
 }
 
 void ReadContext::Error(std::string_view message, std::size_t offset) {
+    // Finding the line costs a scan from the start: past the limit neither that nor the text is
+    // spent on further messages.
+    if (errors.size() >= JsonException::MaxMessages) {
+        if (errors.size() == JsonException::MaxMessages)
+            errors.push_back("More failures follow; only the first " + std::to_string(JsonException::MaxMessages) +
+                             " are listed");
+        return;
+    }
     auto [line, position] = reader.LineAndPosition(offset);
     std::string text(message);
     text += ". Path '" + Path() + "', line " + std::to_string(line) + ", position " + std::to_string(position) + ".";

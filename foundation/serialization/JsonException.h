@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@ namespace Common::Serialization {
 // what() is the messages joined by ",\n".
 class JsonException : public std::runtime_error {
 public:
+    // A read keeps at most this many messages, and then one line saying that more were left out,
+    // so a hostile text cannot turn into an error of its own length many times over.
+    static constexpr std::size_t MaxMessages = 100;
+
     explicit JsonException(std::vector<std::string> messages);
     const std::vector<std::string>& Messages() const { return messages; }
 

@@ -442,6 +442,24 @@ TEST(JsonSerializer, AFailingMemberDoesNotStopTheOthersAndMessagesAreJoined) {
     EXPECT_EQ(n.small, 9);
 }
 
+TEST(JsonSerializer, AHostileTextOfManyFailuresGivesABoundedMessage) {
+    // Every failing member adds a message with its line and position; a received text of tens of
+    // thousands of them must neither cost time quadratic in its length nor turn into megabytes of
+    // error text.
+    std::string text = "{";
+    for (int i = 0; i < 20000; ++i) text += i ? R"(,"plain":1)" : R"("plain":1)";
+    text += "}";
+    try {
+        JsonSerializer::Deserialize<Texts>(text);
+        FAIL() << "no exception";
+    } catch (const JsonException& e) {
+        EXPECT_EQ(e.Messages().size(), JsonException::MaxMessages + 1);
+        EXPECT_NE(e.Messages().front().find("Unexpected Integer 1 when reading String"), std::string::npos);
+        EXPECT_NE(e.Messages().back().find("first 100"), std::string::npos) << e.Messages().back();
+        EXPECT_LT(std::string(e.what()).size(), 20000u);
+    }
+}
+
 TEST(JsonSerializer, MessagesNeverQuoteStringValues) {
     for (const char* text : {R"({"text":"hunter2secret","plain":1})", R"({"text":"hunter2secret" "plain":""})",
                              R"({"whole":"hunter2secret"})", R"({"text":"hunter2secret)"}) {
