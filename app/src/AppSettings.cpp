@@ -1,6 +1,7 @@
 #include "app/src/AppSettings.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -68,10 +69,16 @@ std::string Path(AppSettings& s, const std::string& key, const std::string& valu
     return "";
 }
 
-template <std::optional<double> AppSettings::*Member>
+// The longest duration taken: far beyond any use, and still a whole count of milliseconds.
+constexpr double MAX_SECONDS = 1e12;
+
+// `Minimum` is the shortest duration taken; the HTTP client reads a time-out that rounds to 0 ms
+// as none at all, so the REST time-outs need at least one millisecond.
+template <std::optional<double> AppSettings::*Member, double Minimum = 0.0>
 std::string Seconds(AppSettings& s, const std::string& key, const std::string& value) {
     double d = 0;
-    if (!ParseNumber(value, d) || d < 0) return Expected(key, value, "a number of seconds");
+    if (!ParseNumber(value, d) || !std::isfinite(d) || d < Minimum || d > MAX_SECONDS)
+        return Expected(key, value, Minimum > 0 ? "a number of seconds of at least 0.001" : "a number of seconds");
     s.*Member = d;
     return "";
 }
@@ -124,8 +131,8 @@ constexpr Key kKeys[] = {
     {"ads-fill", OptionalFlag<&AppSettings::adsFill>, false},
     {"ads-video-seconds", Seconds<&AppSettings::adsVideoSeconds>, false},
     {"product-prefix", Text<&AppSettings::productPrefix>, false},
-    {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout>, false},
-    {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout>, false},
+    {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout, 0.001>, false},
+    {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout, 0.001>, false},
 };
 
 const Key* FindKey(const std::string& name) {

@@ -63,6 +63,12 @@ TEST(AppSettings, BadValuesAreReportedWithTheirKey) {
         {{"--colour", "red"}, "unknown setting 'colour'"},
         {{"--ads-fill", "maybe"}, "--ads-fill"},
         {{"--rest-connect-timeout", "-3"}, "--rest-connect-timeout"},
+        // The HTTP client takes a time-out of 0 ms as none at all: a call could then block for ever.
+        {{"--rest-total-timeout", "0"}, "--rest-total-timeout"},
+        {{"--rest-connect-timeout", "0.0001"}, "--rest-connect-timeout"},
+        {{"--rest-total-timeout", "nan"}, "--rest-total-timeout"},
+        {{"--ads-video-seconds", "inf"}, "--ads-video-seconds"},
+        {{"--seconds", "1e300"}, "--seconds"},
         {{"stray"}, "unexpected argument"},
     };
     for (const auto& c : cases) {
