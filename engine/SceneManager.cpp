@@ -83,13 +83,16 @@ void SceneManager::Load(const std::string& name) {
 }
 
 void SceneManager::DestroyAll() {
-    pendingSync.reset();
-    pendingAsync.clear();
+    // Everything is going: a load that a destroy callback asks for is dropped, not built.
+    loading = true;
     if (active) {
         auto old = std::move(active);
         old->DestroyAll();
     }
     if (persistent) persistent->DestroyAll();
+    pendingSync.reset();
+    pendingAsync.clear();
+    loading = false;
 }
 
 }  // namespace engine

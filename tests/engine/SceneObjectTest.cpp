@@ -256,6 +256,20 @@ TEST_F(SceneLoading, ObjectsABuilderPutsInThePersistentSceneGetTheirLifecycle) {
                                                "keep:start", "stay:update", "child:update", "keep:update"}));
 }
 
+TEST_F(SceneLoading, NothingLoadsWhileTheEngineIsDestroyed) {
+    {
+        engine::Engine closing;
+        closing.Scenes().Register("First", [](engine::Scene&) {
+            engine::GameObject::Create("o")->AddComponent<LoadsNext>("l", LoadsNext::From::Destroyed);
+        });
+        closing.Scenes().Register("Next", [](engine::Scene&) {
+            if (trace) trace->push_back("built Next");
+        });
+        closing.Scenes().LoadScene("First");
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"l:created", "l:enabled", "l:disabled", "l:destroyed"}));
+}
+
 TEST_F(SceneLoading, UnknownSceneIsAnErrorAndKeepsTheActiveScene) {
     Scenes().Register("Start", [](engine::Scene&) {});
     Scenes().LoadScene("Start");
