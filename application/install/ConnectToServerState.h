@@ -17,6 +17,8 @@ namespace Tessary::Application::Install::States {
 // waits for its quit action. Main thread only.
 class ConnectToServerState : public Common::FSM::IState {
 public:
+    ~ConnectToServerState() override { Unsubscribe(); }
+
     void OnEnterState() override;
     void OnExitState() override;
 

@@ -1,6 +1,7 @@
 #include "application/install/UpdateDatabaseState.h"
 
 #include "application/install/VersionCheck.h"
+#include "application/services/ConnectionLostView.h"
 #include "application/services/UpdateCheckerView.h"
 #include "engine/Log.h"
 #include "foundation/container/ContainerManager.h"
@@ -71,6 +72,9 @@ void UpdateDatabaseState::OnSettings(const std::string& data) {
     StateComplete.RemoveAll();
     platform::KeyValueStore::Current().DeleteAll();
     if (auto secrets = platform::SecureStore::Current()) secrets->Delete(AuthorizationState::USER_PASSWORD_KEY);
+    // The update screen is the end of the run: the watchdog's screen must not come over it.
+    if (ContainerManager::Contains<ConnectionLostView>())
+        if (auto watchdog = ContainerManager::Get<ConnectionLostView>()) watchdog->DisableConnectionCheck();
     engine::Log::Info("The application is older than the server's current version; showing the update screen");
     ContainerManager::Get<UpdateCheckerView>()->Show();
 }

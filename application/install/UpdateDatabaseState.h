@@ -21,6 +21,8 @@ class UpdateDatabaseState : public Common::FSM::IState {
 public:
     static constexpr double TIMEOUT = 3.0;
 
+    ~UpdateDatabaseState() override { StopListening(); }
+
     void OnEnterState() override;
     void OnExitState() override;
     void OnLoadingErrorGot(const std::string&) {}

@@ -1,5 +1,6 @@
 #include "application/install/UpdateDatabaseState.h"
 #include "application/install/VersionCheck.h"
+#include "application/services/ConnectionLostView.h"
 #include "application/services/UpdateCheckerView.h"
 #include "engine/UiSystems.h"
 #include "engine/Widgets.h"
@@ -91,6 +92,16 @@ TEST_F(UpdateDatabase, ANewerServerVersionClearsTheStoreAndShowsTheUpdateScreenF
     server->Deliver("error", "late");
     EXPECT_EQ(completed, 0) << "the state stopped listening when the screen came up";
     EXPECT_EQ(server->MessageGot.Count(), 0u);
+}
+
+TEST_F(UpdateDatabase, TheUpdateScreenStopsTheConnectionWatchdog) {
+    auto* lost = Tessary::Application::ConnectionLostView::Create(&updateView->GetGameObject());
+    ContainerManager::Add<Tessary::Application::ConnectionLostView>(ContainerManager::NonOwning(lost));
+    lost->EnableConnectionCheck();
+    AnswerBoth("99.0.0");
+    Runner().RunSeconds(70);
+    EXPECT_EQ(server->Count(RequestCode::ping), 0);
+    EXPECT_FALSE(lost->ObjectToHide()->ActiveSelf()) << "the update screen stays the only screen";
 }
 
 TEST_F(UpdateDatabase, AnUnreadableVersionLetsStartUpGoOn) {
