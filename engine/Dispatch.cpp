@@ -7,6 +7,14 @@ namespace {
 
 int depth = 0;
 
+// Holds one level of depth for as long as it lives, also when what runs inside throws.
+struct DepthLevel {
+    DepthLevel() { ++depth; }
+    ~DepthLevel() { --depth; }
+    DepthLevel(const DepthLevel&) = delete;
+    DepthLevel& operator=(const DepthLevel&) = delete;
+};
+
 std::function<void()>& BoundaryHook() {
     static std::function<void()> hook;
     return hook;
@@ -15,13 +23,14 @@ std::function<void()>& BoundaryHook() {
 }  // namespace
 
 bool Dispatch(std::string_view where, const std::function<void()>& callback) {
-    ++depth;
-    bool ok = Log::Guard(where, callback);
-    --depth;
+    bool ok = false;
+    {
+        DepthLevel level;
+        ok = Log::Guard(where, callback);
+    }
     if (depth == 0 && BoundaryHook()) {
-        ++depth;
+        DepthLevel level;
         Log::Guard("callback boundary", BoundaryHook());
-        --depth;
     }
     return ok;
 }

@@ -84,13 +84,16 @@ void Engine::RunFixedSteps() {
 // destroy what comes after it. Reuses one buffer from frame to frame.
 const std::vector<Ptr<Component>>& Engine::CollectLiveComponents() {
     liveComponents.clear();
-    for (Scene* scene : scenes.LoadedScenes())
-        for (GameObject* root : scene->Roots())
-            root->Walk(false, [&](const GameObject& o) {
+    auto collect = [&](const Scene& scene) {
+        for (std::size_t r = 0; r < scene.RootCount(); ++r)
+            scene.RootAt(r)->Walk(false, [&](const GameObject& o) {
                 for (std::size_t i = 0; i < o.ComponentCount(); ++i)
                     if (Component* c = o.ComponentAt(i); c && c->IsActiveAndEnabled()) liveComponents.emplace_back(c);
                 return true;
             });
+    };
+    if (Scene* active = scenes.ActiveScene()) collect(*active);
+    collect(scenes.PersistentScene());
     return liveComponents;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include "engine/Dispatch.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
@@ -152,6 +153,19 @@ TEST_F(SchedulerTest, RoutineThatThrowsIsLoggedAndCancelledRoutineNeverResumes) 
     Runner().RunFrames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Exception, "routine failed"), 1);
     EXPECT_EQ(trace, (std::vector<std::string>{"start"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DispatchDepth, ReturnsToZeroWhenALogListenerThrows) {
+    testsupport::LogCapture quiet;
+    engine::ScopedConnection throwing = engine::Log::MessageLogged().Add([](engine::LogLevel, const std::string&) {
+        throw std::runtime_error("listener failed");
+    });
+    EXPECT_THROW(engine::Dispatch("work", [] { throw std::runtime_error("work failed"); }), std::runtime_error);
+    EXPECT_EQ(engine::DispatchDepth(), 0);
 }
 
 }  // namespace
