@@ -38,7 +38,7 @@ public:
     static std::filesystem::path LocalLocalizationPath();
 
     // The administration server, shared with the password reset (RestAddress): "host[:port]",
-    // optionally led by "https://" or "http://" (https when no scheme is given, port 8000 when none
+    // optionally led by "https://" or "http://" (http when no scheme is given, port 8000 when none
     // is). Process-wide; the program's --admin-server flag sets it.
     static void SetAdminServer(const std::string& hostAndPort);
     static std::string AdminServer();

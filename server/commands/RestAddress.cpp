@@ -90,7 +90,8 @@ std::string RestAddress::AdminServer() {
 
 std::optional<std::string> RestAddress::AdminServerUrl(std::string_view path, std::string& error) {
     const std::string setting = AdminServer();
-    std::string scheme = "https";
+    // The administration server speaks plain HTTP unless its setting names https.
+    std::string scheme = "http";
     std::string_view rest = setting;
     if (auto separator = rest.find("://"); separator != std::string_view::npos) {
         scheme = std::string(rest.substr(0, separator));

@@ -20,7 +20,7 @@ public:
     static std::optional<std::string> GameServerUrl(std::string_view path, std::string& error);
 
     // The administration server: "host[:port]", optionally led by "http://" or "https://"; without
-    // a scheme https is spoken, without a port DEFAULT_ADMIN_PORT is used. Default
+    // a scheme plain http is spoken (that server's own protocol), without a port DEFAULT_ADMIN_PORT is used. Default
     // "http://" + the built-in administration host + ":8000".
     static void SetAdminServer(const std::string& setting);
     static std::string AdminServer();

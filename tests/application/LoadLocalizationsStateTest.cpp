@@ -116,14 +116,14 @@ TEST_F(LoadLocalizationsStateTest, GoodDownloadIsCachedUsedAndVersioned) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(LoadLocalizationsStateTest, HttpsIsTheDefaultSchemeAndTheCertificateIsVerified) {
+TEST_F(LoadLocalizationsStateTest, HttpsIsSpokenWhenTheSettingNamesItAndTheCertificateIsVerified) {
     testsupport::TempFolder folder;
     testsupport::TestCa ca;
     ca.WriteCertificate(folder.Path() / "ca.pem");
     platform::TlsTrust::SetExtraCaFile((folder.Path() / "ca.pem").string());
     LoopbackHttpServer server({ca.Issue({"localhost"}, {"127.0.0.1"}), false});
     server.Reply("/api/admin/localization", Answer(200, kDownloaded));
-    LoadLocalizationsState::SetAdminServer("127.0.0.1:" + std::to_string(server.Port()));
+    LoadLocalizationsState::SetAdminServer("https://127.0.0.1:" + std::to_string(server.Port()));
 
     RunState();
     EXPECT_EQ(RegisteredYes(), "Downloaded yes");
@@ -133,7 +133,7 @@ TEST_F(LoadLocalizationsStateTest, HttpsIsTheDefaultSchemeAndTheCertificateIsVer
     testsupport::TestCa stranger("Stranger CA");
     LoopbackHttpServer untrusted({stranger.Issue({"localhost"}, {"127.0.0.1"}), false});
     untrusted.Reply("/api/admin/localization", Answer(200, "id,en\nID_YES,Untrusted"));
-    LoadLocalizationsState::SetAdminServer("127.0.0.1:" + std::to_string(untrusted.Port()));
+    LoadLocalizationsState::SetAdminServer("https://127.0.0.1:" + std::to_string(untrusted.Port()));
     RunState();
     EXPECT_EQ(RegisteredYes(), "Downloaded yes");  // from the cache of the first run
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Error on localization request: "), 1);
@@ -267,7 +267,8 @@ TEST_P(LocalizationUrlTest, TheTextsLiveOnTheSharedAdministrationServer) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, LocalizationUrlTest,
     ::testing::Values(
-        UrlCase{"HostGetsHttpsAndTheDefaultPort", "admin.example.com", "https://admin.example.com:8000/api/admin/localization"},
+        UrlCase{"HostGetsHttpAndTheDefaultPort", "admin.example.com", "http://admin.example.com:8000/api/admin/localization"},
+        UrlCase{"ExplicitHttps", "https://admin.example.com", "https://admin.example.com:8000/api/admin/localization"},
         UrlCase{"ExplicitHttpAndPort", "http://127.0.0.1:9000", "http://127.0.0.1:9000/api/admin/localization"},
         UrlCase{"Empty", "", std::nullopt},
         UrlCase{"Path", "admin.example.com/x", std::nullopt}),

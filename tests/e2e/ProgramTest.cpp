@@ -86,7 +86,7 @@ TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
     server.Start();
     auto accounts = testserver::AccountService::Install(server);
     ProgramProcess program({"--headless", "--seconds", "30", "--server", server.TlsAddress(), "--admin-server",
-                            "http://127.0.0.1:" + std::to_string(server.AdminPort()), "--ca-file", server.CaFile(),
+                            "127.0.0.1:" + std::to_string(server.AdminPort()), "--ca-file", server.CaFile(),
                             "--data-dir", (folder.Path() / "data").string()},
                            folder.Path() / "client.log");
     ASSERT_TRUE(program.started);
