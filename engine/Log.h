@@ -36,7 +36,7 @@ public:
     // This is the boundary every engine callback goes through. Returns false when it threw.
     static bool Guard(std::string_view where, const std::function<void()>& work);
 
-    // Raised on the main thread with every line written at or above the sink level.
+    // Raised on the main thread with every line logged, whatever the sink level.
     static Signal<LogLevel, const std::string&>& MessageLogged();
 
     // Lines below this level are not written to stderr or the file (listeners still get them).

@@ -24,9 +24,11 @@ public:
     static void Save(const std::string& dataKey, int dataToSave);
     static void Save(const std::string& dataKey, float dataToSave);
     // Stores the JSON text of `dataToSave`, written against its declared type `T`. Throws what
-    // the codec throws (JsonException), and then stores nothing.
+    // the codec throws (JsonException), and then stores nothing. A plain int or float argument
+    // picks the store's own overloads above; a bool, a double or an explicit Save<int> comes here,
+    // so that Load<T> reads back what was saved.
     template <typename T>
-        requires(!std::is_arithmetic_v<T> && !std::is_convertible_v<const T&, std::string_view>)
+        requires(!std::is_convertible_v<const T&, std::string_view>)
     static void Save(const std::string& dataKey, const T& dataToSave) {
         Save(dataKey, JsonSerializer::Serialize<T>(dataToSave));
     }

@@ -81,6 +81,18 @@ TEST_F(SaverAndLoaderTest, ARecordSavedAsJsonLoadsBackEqual) {
     EXPECT_TRUE(testsupport::RecordsEqual(options, back));
 }
 
+TEST_F(SaverAndLoaderTest, NumbersAndTruthValuesSavedAsJsonLoadBackEqual) {
+    SaverAndLoader::Save("sound", true);
+    SaverAndLoader::Save("scale", 2.5);
+    SaverAndLoader::Save<int>("level", 7);
+    EXPECT_EQ(SaverAndLoader::Load<bool>("sound"), true);
+    EXPECT_EQ(SaverAndLoader::Load<double>("scale"), 2.5);
+    EXPECT_EQ(SaverAndLoader::Load<int>("level"), 7);
+    // A plain int still goes to the store as an integer.
+    SaverAndLoader::Save("is_logged", 1);
+    EXPECT_EQ(SaverAndLoader::Load("is_logged", 0), 1);
+}
+
 TEST_F(SaverAndLoaderTest, AnAbsentOrEmptyJsonValueIsNullWithoutReading) {
     EXPECT_EQ(SaverAndLoader::Load<std::shared_ptr<SavedOptions>>("Account"), nullptr);
     // The empty text is not JSON: reading it would throw.
