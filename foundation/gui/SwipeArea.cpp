@@ -1,5 +1,7 @@
 #include "foundation/gui/SwipeArea.h"
 
+#include "engine/Screen.h"
+
 #include <cmath>
 
 namespace Common::GUI {
@@ -7,7 +9,9 @@ namespace Common::GUI {
 bool SwipeArea::OnBeginDrag(engine::PointerEventData&) { return true; }
 
 bool SwipeArea::OnDrag(engine::PointerEventData& data) {
-    Drag(data.delta.x, data.delta.y);
+    // The pointer moves in canvas units; the force threshold is in screen pixels.
+    const glm::vec2 pixels = data.delta * engine::Screen::ScaleFactor();
+    Drag(pixels.x, pixels.y);
     return true;
 }
 

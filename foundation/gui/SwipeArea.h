@@ -9,7 +9,7 @@ namespace Common::GUI {
 
 // Turns drag gestures over its object (which needs a graphic to be hit) into swipe directions:
 // the first drag event of each gesture raises one swipe, later ones only when a component of
-// that event's movement reaches FORCE_SWIPE_DELTA. Owned by its GameObject; main thread only.
+// that event's movement reaches FORCE_SWIPE_DELTA screen pixels. Owned by its GameObject; main thread only.
 class SwipeArea : public engine::Component,
                   public engine::IBeginDragHandler,
                   public engine::IDragHandler,

@@ -52,6 +52,10 @@ public:
             if constexpr (std::is_polymorphic_v<E>) box.runtimeType = std::type_index(typeid(*value));
             else box.runtimeType = std::type_index(typeid(E));
             box.identity = value.get();
+            box.owner = value;
+            // Throwing the raw pointer lets a catch clause do the derived-to-base conversion, so
+            // As<shared_ptr<Base>> works on an object boxed as its own class.
+            box.throwPointer = [](const void* object) { throw static_cast<E*>(const_cast<void*>(object)); };
         } else {
             box.runtimeType = std::type_index(typeid(T));
         }
@@ -65,9 +69,9 @@ public:
     // The address of a shared object (null for values), for identity comparisons.
     const void* Identity() const { return identity; }
 
-    // The object as a T: a shared pointer of exactly the type it was boxed as (null passes as
-    // null), or a value of exactly its boxed type (null refused with NullReferenceException).
-    // Anything else is refused with InvalidCastException.
+    // The object as a T: a shared pointer to the type it was boxed as or to a public base of it
+    // (null passes as null), or a value of exactly its boxed type (null refused with
+    // NullReferenceException). Anything else is refused with InvalidCastException.
     template <typename T>
     T As() const {
         if constexpr (IsSharedPtr<T>::value) {
@@ -75,15 +79,27 @@ public:
         } else {
             if (IsNull()) throw NullReferenceException();
         }
-        const T* typed = std::any_cast<T>(&value);
-        if (!typed) throw InvalidCastException();
-        return *typed;
+        if (const T* typed = std::any_cast<T>(&value)) return *typed;
+        if constexpr (IsSharedPtr<T>::value) {
+            using E = typename IsSharedPtr<T>::Element;
+            if (throwPointer) {
+                try {
+                    throwPointer(identity);
+                } catch (E* base) {
+                    return T(owner, base);
+                } catch (...) {
+                }
+            }
+        }
+        throw InvalidCastException();
     }
 
 private:
     std::any value;
     std::type_index runtimeType{typeid(void)};
     const void* identity = nullptr;
+    std::shared_ptr<const void> owner;             // keeps a shared object alive for As
+    void (*throwPointer)(const void*) = nullptr;  // throws the object as the type it was boxed as
 };
 
 }  // namespace Common::GUI

@@ -1,6 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include "engine/Image.h"
+#include "engine/Screen.h"
 #include "engine/SimulatedInput.h"
 #include "engine/Widgets.h"
 #include "foundation/container/ContainerManager.h"
@@ -178,8 +179,14 @@ TEST_F(ViewFramework, ValueTargetsConvertExactlyOrAreRefusedBeforeAnyChange) {
     EXPECT_THROW(asTarget.Show(ViewObject::From(1)), Common::GUI::InvalidCastException);
     EXPECT_THROW(asTarget.Show(ViewObject()), Common::GUI::NullReferenceException);
     EXPECT_EQ(flag->shows, 1) << "a refused object changes nothing";
-    Common::GUI::ITargetViewer& dataTarget = *Add<DataView>(*GameObject::Find("UI"), "late");
+    auto* dataView = Add<DataView>(*GameObject::Find("UI"), "late");
+    Common::GUI::ITargetViewer& dataTarget = *dataView;
     EXPECT_NO_THROW(dataTarget.Show(ViewObject())) << "null passes for a shared type";
+    auto derived = std::make_shared<DerivedData>();
+    dataTarget.Show(ViewObject::From(derived));
+    EXPECT_EQ(dataView->Current(), derived) << "an object of a derived class converts to its base";
+    EXPECT_THROW(asTarget.Show(ViewObject::From(derived)), Common::GUI::InvalidCastException);
+    EXPECT_THROW(dataTarget.Show(ViewObject::From(std::make_shared<Mode>(Mode::A))), Common::GUI::InvalidCastException);
 }
 
 TEST_F(ViewFramework, ANewControllerTakesOverAndDestroyingTheOldOneLeavesTheNewDisplayer) {
@@ -264,6 +271,15 @@ TEST_F(ViewFramework, SwipesFireOnTheFirstDragAndOnForcefulOnes) {
     EXPECT_FALSE(area->IsBusy()) << "the end of the gesture frees it";
     area->Drag(0, 0);
     EXPECT_EQ(swipes.back(), Direction::Down) << "a zero movement first counts as down";
+    area->OnEndDrag(ended);
+
+    // Force is measured in screen pixels: on a half-size screen a move of 150 canvas units is 75.
+    swipes.clear();
+    engine::Screen::SetSize(960, 540);
+    engine::SimulatedInput::Drag(c, c + glm::vec2(0, 450), 3);
+    Runner().Step();
+    engine::Screen::SetSize(1920, 1080);
+    EXPECT_EQ(swipes, (std::vector<Direction>{Direction::Up}));
 }
 
 }  // namespace
