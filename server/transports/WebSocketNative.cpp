@@ -5,6 +5,7 @@
 #include "platform/net/NetIo.h"
 #include "platform/net/WebSocketConnection.h"
 #include "server/link/GoConnector.h"
+#include "server/link/Utf8Text.h"
 #include "server/transports/TransportSupport.h"
 
 namespace Tessary::Server {
@@ -62,7 +63,9 @@ void WebSocketNative::TryToConnect() {
         PostToMain<WebSocketNative>(weak, [current, error](WebSocketNative& self) { self.OnOpenFailed(current, error); });
     };
     callbacks.Data = [weak](std::string_view bytes, bool) {
-        RunOnIo<WebSocketNative>(weak, [bytes](WebSocketNative& self) { self.OnMessageReceived.Raise(std::string(bytes)); });
+        // Each call is one whole message. A text message is already checked UTF-8; a binary one
+        // may not be, and the rest of the client reads received texts as UTF-8.
+        RunOnIo<WebSocketNative>(weak, [bytes](WebSocketNative& self) { self.OnMessageReceived.Raise(DecodeUtf8(bytes)); });
     };
     callbacks.Error = [weak](const std::string& error) {
         PostToMain<WebSocketNative>(weak, [error](WebSocketNative& self) {

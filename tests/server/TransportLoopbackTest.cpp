@@ -177,6 +177,15 @@ TEST_P(EveryTransportTest, ACharacterSplitAcrossReadsArrivesWhole) {
     EXPECT_EQ(received[0].second, "caf\xC3\xA9");
 }
 
+TEST_P(EveryTransportTest, BytesThatAreNotUtf8ArriveAsReplacementCharacters) {
+    ASSERT_TRUE(ConnectAndWait(GetParam()));
+    std::string line = GetParam() == ProtocolTypes::TCP ? "\n" : "";
+    // A WebSocket text message must be UTF-8, so a peer can only send such bytes as binary.
+    server.SendRaw(OnlyClient(), {"{\"action\":\"chatMessage\",\"data\":\"a\xFF\xC3(b\"}" + line}, 0, true);
+    ASSERT_TRUE(Until([this] { return Received("chatMessage") == 1; }));
+    EXPECT_EQ(received[0].second, "a\xEF\xBF\xBD\xEF\xBF\xBD(b");
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, EveryTransportTest,
                          ::testing::Values(ProtocolTypes::TCP, ProtocolTypes::WEB_SOCKET, ProtocolTypes::WEB_SOCKET2),
                          [](const auto& info) { return std::string(Name(info.param)); });

@@ -195,9 +195,9 @@ public:
         Enqueue(std::move(frame), delay, true);
     }
 
-    void SendRaw(const std::vector<std::string>& pieces, int gapMs) {
+    void SendRaw(const std::vector<std::string>& pieces, int gapMs, bool binary) {
         if (closed) return;
-        EnqueuePieces(pieces, 0, ClampDelay(gapMs));
+        EnqueuePieces(pieces, 0, ClampDelay(gapMs), binary);
     }
 
 protected:
@@ -207,12 +207,13 @@ protected:
     virtual std::string FrameBurst(const std::vector<std::string>& texts) = 0;
     // Writes one piece; calls `done` when written (not at all when the connection failed).
     // `last` is false for the leading pieces of one split text (a WebSocket sends them as
-    // fragments of one message; TCP just writes them).
-    virtual void WriteOne(const std::string& bytes, bool last, std::function<void()> done) = 0;
+    // fragments of one message; TCP just writes them). `binary` asks a WebSocket for a binary
+    // message instead of a text one.
+    virtual void WriteOne(const std::string& bytes, bool last, bool binary, std::function<void()> done) = 0;
 
-    void EnqueuePieces(const std::vector<std::string>& pieces, int firstDelay, int gap) {
+    void EnqueuePieces(const std::vector<std::string>& pieces, int firstDelay, int gap, bool binary = false) {
         for (std::size_t i = 0; i < pieces.size(); ++i)
-            Enqueue(pieces[i], i == 0 ? firstDelay : gap, i + 1 == pieces.size());
+            Enqueue(pieces[i], i == 0 ? firstDelay : gap, i + 1 == pieces.size(), binary);
     }
 
     void FlushMerge(int delay) {
@@ -223,8 +224,8 @@ protected:
         Enqueue(FrameBurst(texts), delay, true);
     }
 
-    void Enqueue(std::string bytes, int delayMs, bool last) {
-        pending.push_back({std::move(bytes), delayMs, last});
+    void Enqueue(std::string bytes, int delayMs, bool last, bool binary = false) {
+        pending.push_back({std::move(bytes), delayMs, last, binary});
         if (!writing && ready) WriteNext();
     }
 
@@ -249,7 +250,8 @@ protected:
         int delay = pending.front().delayMs;
         auto write = [self = shared_from_this()] {
             if (self->closed || self->pending.empty()) return;
-            self->WriteOne(self->pending.front().bytes, self->pending.front().last, [self] {
+            const Write& next = self->pending.front();
+            self->WriteOne(next.bytes, next.last, next.binary, [self] {
                 if (!self->pending.empty()) self->pending.pop_front();
                 self->WriteNext();
             });
@@ -308,6 +310,7 @@ protected:
         std::string bytes;
         int delayMs;
         bool last;
+        bool binary;
     };
 
     TestServer::Impl& server;

@@ -42,7 +42,7 @@ protected:
         for (const auto& t : texts) out += t + "\n";
         return out;
     }
-    void WriteOne(const std::string& bytes, bool, std::function<void()> done) override {
+    void WriteOne(const std::string& bytes, bool, bool, std::function<void()> done) override {
         auto copy = std::make_shared<std::string>(bytes);
         asio::async_write(socket, asio::buffer(*copy),
                           [self = Self(), copy, done](boost::system::error_code ec, std::size_t) {

@@ -477,10 +477,10 @@ bool TestServer::Send(std::uint64_t client, const std::string& action, const std
     return true;
 }
 
-bool TestServer::SendRaw(std::uint64_t client, const std::vector<std::string>& pieces, int gapMs) {
+bool TestServer::SendRaw(std::uint64_t client, const std::vector<std::string>& pieces, int gapMs, bool binary) {
     auto session = impl->Find(client);
     if (!session) return false;
-    asio::post(impl->io, [session, pieces, gapMs] { session->SendRaw(pieces, gapMs); });
+    asio::post(impl->io, [session, pieces, gapMs, binary] { session->SendRaw(pieces, gapMs, binary); });
     return true;
 }
 

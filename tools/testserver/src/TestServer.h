@@ -139,8 +139,9 @@ public:
     // Sends one envelope to a client (through the knobs); false when it is not open.
     bool Send(std::uint64_t client, const std::string& action, const std::string& data);
     // Writes exact texts to a client, each piece its own write (a WebSocket message, or a
-    // TCP write), `gapMs` apart; no line ends are added and no knob applies.
-    bool SendRaw(std::uint64_t client, const std::vector<std::string>& pieces, int gapMs = 30);
+    // TCP write), `gapMs` apart; no line ends are added and no knob applies. `binary` sends
+    // WebSocket binary messages (TCP ignores it).
+    bool SendRaw(std::uint64_t client, const std::vector<std::string>& pieces, int gapMs = 30, bool binary = false);
     // Closes one client (a WebSocket close 1000, or the TCP socket), or all of them.
     bool CloseClient(std::uint64_t client);
     void CloseAllClients();

@@ -53,10 +53,10 @@ protected:
         for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? "\n" : "") + texts[i];
         return out;
     }
-    void WriteOne(const std::string& bytes, bool last, std::function<void()> done) override {
+    void WriteOne(const std::string& bytes, bool last, bool binary, std::function<void()> done) override {
         // The write owns its bytes: the queue may be cleared while it is under way.
         auto copy = std::make_shared<std::string>(bytes);
-        ws.text(true);
+        ws.binary(binary);
         ws.async_write_some(last, asio::buffer(*copy), [self = Self(), copy, done](boost::system::error_code ec, std::size_t) {
             if (!ec) done();
         });
