@@ -29,9 +29,10 @@ bool IsUtf8(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    // The first byte picks the read size, as a socket would cut the stream.
-    std::size_t step = 1 + data[0] % 64;
-    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // The last byte picks the read size, as a socket would cut the stream; every byte is still
+    // fed, so a seed that is a whole envelope reaches the framer whole.
+    std::size_t step = 1 + data[size - 1] % 64;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Tessary::Server::BraceFramer framer;
     for (std::size_t at = 0; at < bytes.size(); at += step) {
         for (const std::string& text : framer.Append(bytes.substr(at, step))) {
