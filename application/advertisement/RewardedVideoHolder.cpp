@@ -1,6 +1,7 @@
 #include "application/advertisement/RewardedVideoHolder.h"
 
 #include "application/advertisement/AdvertisementManager.h"
+#include "application/developer/DebugGUI.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
@@ -41,7 +42,7 @@ bool RewardedVideoHolder::IsReady() { return State().isReady; }
 void RewardedVideoHolder::RequestVideo() {
     auto& state = State();
     state.isReady = false;
-    // TODO(issue 8): append "\nRequestVideo" to DebugGUI's on-screen text once the developer tools exist.
+    DebugGUI::DebugGUIText() += "\nRequestVideo";
     if (!Container::ContainerManager::Contains<AdvertisementManager>()) return;
     auto manager = Container::ContainerManager::Get<AdvertisementManager>();
     state.rewardedAds = manager ? manager->GetAdvertisement(AdvertisementPlaces::ReviveOffer) : nullptr;
@@ -68,7 +69,7 @@ void RewardedVideoHolder::RequestVideo() {
 }
 
 void RewardedVideoHolder::Show() {
-    // TODO(issue 8): append "\nshowVideo" to DebugGUI's on-screen text once the developer tools exist.
+    DebugGUI::DebugGUIText() += "\nshowVideo";
     auto advert = State().rewardedAds;
     if (!advert) return;
     State().isReady = false;

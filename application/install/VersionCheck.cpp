@@ -5,8 +5,7 @@
 
 namespace Tessary::Application::Install {
 
-std::optional<std::vector<int>> ParseVersion(const std::string& text) {
-    std::string version = text.substr(text.rfind('-') == std::string::npos ? 0 : text.rfind('-') + 1);
+std::optional<std::vector<int>> ParseVersion(const std::string& version) {
     std::vector<int> parts;
     std::size_t start = 0;
     while (true) {
@@ -24,7 +23,9 @@ std::optional<std::vector<int>> ParseVersion(const std::string& text) {
 
 std::optional<bool> IsOlder(const std::string& applicationVersion, const std::string& serverVersion) {
     auto application = ParseVersion(applicationVersion);
-    auto server = ParseVersion(serverVersion);
+    // The server's text may carry a prefix: its version is what follows the last "-".
+    const std::size_t dash = serverVersion.rfind('-');
+    auto server = ParseVersion(dash == std::string::npos ? serverVersion : serverVersion.substr(dash + 1));
     if (!application || !server) return std::nullopt;
     std::size_t n = std::max(application->size(), server->size());
     application->resize(n, 0);

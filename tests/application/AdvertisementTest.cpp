@@ -5,6 +5,7 @@
 #include "application/advertisement/AdvertisementVideo.h"
 #include "application/advertisement/LocalAdvertisementProvider.h"
 #include "application/advertisement/RewardedVideoHolder.h"
+#include "application/developer/DebugGUI.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/SimulatedInput.h"
@@ -425,6 +426,7 @@ TEST_F(AdvertisementTest, TheHolderTracksTheRewardedVideo) {
     EXPECT_FALSE(RewardedVideoHolder::IsReady());
     Runner().RunSeconds(1.5);
     EXPECT_EQ(heard, (std::vector<std::string>{"loaded", "rewarded", "closed"}));
+    EXPECT_EQ(DebugGUI::DebugGUIText(), "log: \nRequestVideo\nshowVideo");
 
     RewardedVideoHolder::Reset();
     EXPECT_FALSE(RewardedVideoHolder::OnLoaded());

@@ -38,6 +38,7 @@ TEST(VersionCheck, ComparesDottedNumbersPartByPart) {
         {"1.4.0", "", std::nullopt},
         {"1.4.0", "1..4", std::nullopt},
         {"x", "1.0.0", std::nullopt},
+        {"1.4.0-2", "1.4.1", std::nullopt},  // only the server's text loses a prefix
     };
     for (const auto& c : cases) EXPECT_EQ(IsOlder(c.application, c.server), c.older) << c.application << " vs " << c.server;
 }

@@ -1,0 +1,17 @@
+#include "application/developer/DebugGUI.h"
+
+#include "engine/ProcessState.h"
+
+namespace Tessary::Application {
+
+std::string& DebugGUI::DebugGUIText() {
+    static std::string text = "log: ";
+    static const bool hooked = [] {
+        engine::ProcessState::AddResetHook("DebugGUI", [] { text = "log: "; });
+        return true;
+    }();
+    (void)hooked;
+    return text;
+}
+
+}  // namespace Tessary::Application
