@@ -294,6 +294,8 @@ struct JsonCodec<std::shared_ptr<R>> {
                 return;
             case ReadContext::TypeKey::Name: {
                 const auto* entry = TypeRegistry<R>::Find(name);
+                // A creatable declared class may be named by "$type" without being registered.
+                if (!entry && !std::is_abstract_v<R> && name == TypeName<R>()) break;
                 if (!entry) {
                     if (FindTypeByName(name))
                         context.Error("Type specified in JSON '" + name + "' is not compatible with '" +

@@ -241,6 +241,8 @@ void ReadContext::SpecialKey(std::string_view key, ObjectExtras& extras, const s
             return;
         }
         std::string name(reader.ReadString());
+        // Naming the declared class itself always fits, registered or not.
+        if (name == TypeNameOf(self)) return;
         auto type = FindTypeByName(name);
         if (!type)
             Error("Could not resolve type '" + name + "' named by \"$type\"", offset);

@@ -11,6 +11,25 @@
 #include <limits>
 #include <string>
 
+namespace Games::Shapes {
+
+// Records "$type" can name without any registration: the declared class itself.
+struct Plain {
+    int sides = 0;
+    static constexpr auto JsonMembers() {
+        return Common::Serialization::Members<Plain>(Common::Serialization::Field("sides", &Plain::sides));
+    }
+};
+struct Shape {
+    virtual ~Shape() = default;
+    int sides = 0;
+    static constexpr auto JsonMembers() {
+        return Common::Serialization::Members<Shape>(Common::Serialization::Field("sides", &Shape::sides));
+    }
+};
+
+}  // namespace Games::Shapes
+
 namespace {
 
 using namespace Common::Serialization;
@@ -426,6 +445,19 @@ TEST(JsonSerializer, FailuresCarryTheirMessage) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(JsonSerializer, TypeMayNameTheDeclaredClassItself) {
+    auto plain = JsonSerializer::Deserialize<std::shared_ptr<Games::Shapes::Plain>>(
+        R"({"sides":3,"$type":"Games.Shapes.Plain"})");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->sides, 3);
+    auto shape = JsonSerializer::Deserialize<std::shared_ptr<Games::Shapes::Shape>>(
+        R"({"$type":"Games.Shapes.Shape","sides":4})");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->sides, 4);
+    EXPECT_THROW(JsonSerializer::Deserialize<std::shared_ptr<Games::Shapes::Shape>>(R"({"$type":"Games.Shapes.Plain"})"),
+                 JsonException);
 }
 
 TEST(JsonSerializer, AFailingMemberDoesNotStopTheOthersAndMessagesAreJoined) {
