@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -189,6 +192,49 @@ TEST_P(EveryTransportTest, BytesThatAreNotUtf8ArriveAsReplacementCharacters) {
 INSTANTIATE_TEST_SUITE_P(Transports, EveryTransportTest,
                          ::testing::Values(ProtocolTypes::TCP, ProtocolTypes::WEB_SOCKET, ProtocolTypes::WEB_SOCKET2),
                          [](const auto& info) { return std::string(Name(info.param)); });
+
+// ---- the socket refuses a token it did not issue ----
+
+struct RefusedTokenCase {
+    const char* name;
+    std::optional<std::string> token;  // the account's token; none sends no "X-Auth" at all
+    const char* note;                  // how the server records the refusal
+    friend void PrintTo(const RefusedTokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedTokenTest : public LoopbackTest, public ::testing::WithParamInterface<RefusedTokenCase> {};
+
+TEST_P(RefusedTokenTest, TheUpgradeIsRefusedWith401AndNothingOpens) {
+    manager->PlayerAccount()->Token = GetParam().token;
+    WebSocketNative::RetryInterval() = 10;  // one attempt within the test
+    Connect(ProtocolTypes::WEB_SOCKET2);
+    auto native = std::dynamic_pointer_cast<WebSocketNative>(go->Connector()->Transport());
+    ASSERT_NE(native, nullptr);
+    // Either outcome ends the wait, so a server that lets the socket open fails at once.
+    ASSERT_TRUE(Until([&] { return native->RetryCount() == 1 || Opens() > 0; }));
+    EXPECT_EQ(native->RetryCount(), 1) << "the client saw its one attempt fail";
+
+    auto upgrades = Entries("upgrade");
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(upgrades[0].path, "/ws");
+    EXPECT_EQ(upgrades[0].status, 401);
+    EXPECT_EQ(upgrades[0].note, GetParam().note);
+    const std::string presented = GetParam().token.value_or("");
+    EXPECT_EQ(upgrades[0].tokenTag, presented.empty() ? "" : TestServer::TokenTag(presented));
+    EXPECT_EQ(upgrades[0].userId, 0);
+    EXPECT_TRUE(Entries("open").empty());
+    EXPECT_TRUE(server.Clients().empty());
+    EXPECT_FALSE(go->IsConnected());
+    EXPECT_TRUE(results.empty());  // a failed WebSocket is never a connection result
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+// An issued token opens the socket: EveryTransportTest.PresentsTheTokenOnTheWebSockets.
+INSTANTIATE_TEST_SUITE_P(Tokens, RefusedTokenTest,
+                         ::testing::Values(RefusedTokenCase{"NoToken", std::nullopt, "no X-Auth"},
+                                           RefusedTokenCase{"EmptyToken", "", "no X-Auth"},
+                                           RefusedTokenCase{"UnknownToken", "not-issued-here", "unknown token"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- several envelopes in one write ----
 
