@@ -1,17 +1,17 @@
 // Frame costs of the interface: layout, drawing (walk only, and into a software surface) and
 // pointer hit tests, over a scene shaped like a full table (a grid of tiles, labels, panels).
-#include "engine/CanvasRenderer.h"
-#include "engine/DrawnSprites.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/Image.h"
-#include "engine/LayoutGroup.h"
-#include "engine/LayoutSystem.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
-#include "engine/SurfaceRenderTarget.h"
-#include "engine/UiSystems.h"
-#include "engine/Widgets.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/ui/DrawnSprites.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/SurfaceRenderTarget.h"
+#include "engine/runtime/UiSystems.h"
+#include "engine/ui/Widgets.h"
 
 #include <benchmark/benchmark.h>
 

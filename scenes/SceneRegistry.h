@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 namespace scenes {
 

@@ -4,10 +4,10 @@
 #include "application/scenes/SceneLoadingView.h"
 #include "application/services/ConnectionLostView.h"
 #include "application/services/UpdateCheckerView.h"
-#include "engine/Canvas.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Widgets.h"
+#include "engine/render/Canvas.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Widgets.h"
 
 namespace scenes {
 

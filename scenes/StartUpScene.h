@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Prefab.h"
-#include "engine/Scene.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
 
 namespace scenes {
 

@@ -2,7 +2,7 @@
 
 #include "application/advertisement/AdvertisementManager.h"
 #include "application/advertisement/ProductIds.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "server/account/ApplicationManager.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Ptr.h"
-#include "engine/Signal.h"
+#include "engine/ui/Button.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/Signal.h"
 #include "foundation/gui/BaseViewer.h"
 
 namespace Tessary::Application {

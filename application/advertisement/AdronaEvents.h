@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/advertisement/AdronaError.h"
-#include "engine/Signal.h"
+#include "engine/core/Signal.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "application/advertisement/AdronaPlacement.h"
 #include "foundation/database/records/AdvertisementTypes.h"
 #include "application/advertisement/IAdvertisementProvider.h"
-#include "engine/Signal.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 #include <memory>

@@ -4,11 +4,11 @@
 #include "application/advertisement/AdvertisementInterstitial.h"
 #include "application/advertisement/AdvertisementVideo.h"
 #include "application/advertisement/LocalAdvertisementProvider.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/records/AdvertisementsTable.h"
-#include "engine/ProcessState.h"
-#include "engine/Time.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
 #include "foundation/serialization/SaverAndLoader.h"
 
 namespace Tessary::Application {

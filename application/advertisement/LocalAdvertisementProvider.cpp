@@ -2,10 +2,10 @@
 
 #include "foundation/database/records/AdvertisementRecord.h"
 #include "application/advertisement/LocalAdvertisementView.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,12 +1,12 @@
 #include "application/advertisement/LocalAdvertisementView.h"
 
-#include "engine/Button.h"
-#include "engine/Color.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/render/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Widgets.h"
 
 #include <cmath>
 #include <utility>

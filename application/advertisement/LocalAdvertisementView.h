@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Ptr.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ptr.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,6 +1,6 @@
 #include "application/advertisement/ProductIds.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 
 namespace Tessary::Application {
 namespace {

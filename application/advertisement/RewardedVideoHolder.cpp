@@ -2,8 +2,8 @@
 
 #include "application/advertisement/AdvertisementManager.h"
 #include "application/developer/DebugGUI.h"
-#include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 
 namespace Tessary::Application {

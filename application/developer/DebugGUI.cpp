@@ -1,6 +1,6 @@
 #include "application/developer/DebugGUI.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 
 namespace Tessary::Application {
 

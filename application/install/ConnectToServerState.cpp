@@ -1,7 +1,7 @@
 #include "application/install/ConnectToServerState.h"
 
 #include "application/services/ConnectionLostView.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "server/link/ServerBase.h"
 

@@ -7,7 +7,7 @@
 #include "application/install/UpdateDatabaseState.h"
 #include "application/localization/LoadLocalizationsState.h"
 #include "application/services/ConnectionLostView.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "server/signin/AuthorizationState.h"
 

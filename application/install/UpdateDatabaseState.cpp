@@ -3,7 +3,7 @@
 #include "application/install/VersionCheck.h"
 #include "application/services/ConnectionLostView.h"
 #include "application/services/UpdateCheckerView.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "platform/device/Device.h"

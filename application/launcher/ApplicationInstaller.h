@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/launcher/ApplicationInstallerStates.h"
-#include "engine/Signal.h"
+#include "engine/core/Signal.h"
 #include "foundation/fsm/BaseFSM.h"
 #include "foundation/fsm/IState.h"
 

@@ -5,8 +5,8 @@
 #include "application/scenes/ScenesLoader.h"
 #include "application/services/ConnectionLostView.h"
 #include "application/services/UpdateCheckerView.h"
-#include "engine/GameObject.h"
-#include "engine/ProcessState.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 
 namespace Tessary::Application {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/launcher/ApplicationInstaller.h"
-#include "engine/Component.h"
-#include "engine/Prefab.h"
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 
 #include <functional>
 #include <memory>

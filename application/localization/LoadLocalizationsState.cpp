@@ -2,7 +2,7 @@
 
 #include "application/localization/ApplicationConstants.h"
 #include "application/localization/LocalizationManager.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/csv/CsvReader.h"
 #include "foundation/database/records/LanguageCode.h"

@@ -1,7 +1,7 @@
 #include "application/localization/LocalizationManager.h"
 
 #include "application/localization/ApplicationConstants.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/csv/CsvReader.h"
 #include "foundation/serialization/SaverAndLoader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/localization/LocalizedTextModel.h"
-#include "engine/Signal.h"
+#include "engine/core/Signal.h"
 #include "foundation/container/IContainerItem.h"
 
 #include <fmt/format.h>

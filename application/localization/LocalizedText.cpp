@@ -1,8 +1,8 @@
 #include "application/localization/LocalizedText.h"
 
 #include "application/localization/LocalizationManager.h"
-#include "engine/GameObject.h"
-#include "engine/Unicode.h"
+#include "engine/core/GameObject.h"
+#include "engine/text/Unicode.h"
 
 namespace Tessary::Localization {
 

@@ -2,8 +2,8 @@
 
 #include "application/localization/LocalizationManager.h"
 #include "application/localization/LocalizedText.h"
-#include "engine/GameObject.h"
-#include "engine/Unicode.h"
+#include "engine/core/GameObject.h"
+#include "engine/text/Unicode.h"
 
 namespace Tessary::Localization {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ptr.h"
-#include "engine/Signal.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/Signal.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "application/scenes/SceneLauncherButton.h"
 
 #include "application/scenes/ScenesLoader.h"
-#include "engine/Button.h"
-#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/core/GameObject.h"
 
 namespace Tessary::Application {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/scenes/ApplicationScenes.h"
-#include "engine/Component.h"
-#include "engine/Signal.h"
+#include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 namespace Tessary::Application {
 

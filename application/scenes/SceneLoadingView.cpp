@@ -2,9 +2,9 @@
 
 #include "application/localization/LocalizationManager.h"
 #include "application/scenes/ScenesLoader.h"
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
 #include "foundation/container/ContainerManager.h"
 #include "server/link/ServerBase.h"
 

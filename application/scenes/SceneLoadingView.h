@@ -1,9 +1,9 @@
 #pragma once
 
 #include "application/scenes/LoadingType.h"
-#include "engine/Image.h"
-#include "engine/Ptr.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/core/Ptr.h"
+#include "engine/ui/Text.h"
 #include "foundation/container/IContainerItem.h"
 #include "foundation/gui/BaseTargetViewer.h"
 

@@ -1,10 +1,10 @@
 #include "application/scenes/ScenesLoader.h"
 
 #include "application/scenes/SceneLoadingView.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ProcessState.h"
-#include "engine/Signal.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Signal.h"
 #include "foundation/container/ContainerManager.h"
 
 namespace Tessary::Application {

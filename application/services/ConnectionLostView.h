@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Log.h"
-#include "engine/Ptr.h"
-#include "engine/Signal.h"
-#include "engine/Subscription.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Subscription.h"
 #include "foundation/container/IContainerItem.h"
 #include "foundation/gui/BaseViewer.h"
 

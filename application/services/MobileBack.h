@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Button.h"
-#include "engine/Component.h"
-#include "engine/Ptr.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ptr.h"
 
 namespace Tessary::Application {
 

@@ -1,8 +1,8 @@
 #include "application/services/ShellScreen.h"
 
 #include "application/localization/LocalizedText.h"
-#include "engine/Image.h"
-#include "engine/Widgets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Widgets.h"
 
 namespace Tessary::Application {
 namespace {

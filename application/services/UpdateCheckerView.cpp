@@ -1,7 +1,7 @@
 #include "application/services/UpdateCheckerView.h"
 
 #include "application/services/ShellScreen.h"
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 #include "platform/device/Device.h"
 

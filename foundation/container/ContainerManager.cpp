@@ -1,6 +1,6 @@
 #include "foundation/container/ContainerManager.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Log.h"
-#include "engine/TypeName.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "foundation/container/IContainerItem.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CanvasGroup.h"
-#include "engine/Subscription.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/core/Subscription.h"
 #include "foundation/control/Joystick.h"
 
 namespace Common::Control {

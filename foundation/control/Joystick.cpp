@@ -1,6 +1,6 @@
 #include "foundation/control/Joystick.h"
 
-#include "engine/RectTransform.h"
+#include "engine/core/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>

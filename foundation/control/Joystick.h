@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/PointerEvents.h"
-#include "engine/Ptr.h"
-#include "engine/VirtualInput.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/core/Ptr.h"
+#include "engine/input/VirtualInput.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,6 +1,6 @@
 #include "foundation/control/JoystickWorkArea.h"
 
-#include "engine/RectTransform.h"
+#include "engine/core/RectTransform.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/PointerEvents.h"
-#include "engine/Ptr.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/core/Ptr.h"
 #include "foundation/control/AnimatedJoystick.h"
 
 namespace Common::Control {

@@ -1,7 +1,7 @@
 #include "foundation/control/KeyboardStrategy.h"
 
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/core/Screen.h"
 
 namespace Common::Control::Strategy {
 

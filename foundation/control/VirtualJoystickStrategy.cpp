@@ -1,6 +1,6 @@
 #include "foundation/control/VirtualJoystickStrategy.h"
 
-#include "engine/VirtualInput.h"
+#include "engine/input/VirtualInput.h"
 #include "foundation/control/InputManager.h"
 
 namespace Common::Control::Strategy {

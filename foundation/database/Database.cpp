@@ -1,8 +1,8 @@
 #include "foundation/database/Database.h"
 
-#include "engine/DrawnSprites.h"
-#include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/ui/DrawnSprites.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/database/RuntimeDatabase.h"
 #include "foundation/database/records/AdvertisementsTable.h"
 #include "foundation/database/records/GiftsTable.h"

@@ -1,6 +1,6 @@
 #include "foundation/database/RuntimeDatabase.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Vantel::KilnDatabase {
 

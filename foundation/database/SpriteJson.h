@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Sprite.h"
-#include "engine/Sprites.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Sprites.h"
 #include "foundation/serialization/JsonCodec.h"
 
 // Pictures in content records are written as the name of the sprite (null for none) and read

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/events/EventManager.h"
 #include "foundation/serialization/JsonContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Delegate.h"
+#include "engine/core/Delegate.h"
 
 namespace Common::EventsSystem {
 

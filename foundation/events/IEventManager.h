@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Delegate.h"
-#include "engine/Log.h"
-#include "engine/Routine.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "foundation/events/BroadcastException.h"
 #include "foundation/events/EventSignature.h"
 #include "foundation/events/ListenerException.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/fsm/IFiniteStateMachine.h"
 #include "foundation/fsm/IState.h"
 #include "foundation/fsm/TransitionRules.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/LayoutGroup.h"
-#include "engine/Prefab.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/core/Prefab.h"
 #include "foundation/gui/BaseTargetViewer.h"
 #include "foundation/gui/BaseViewer.h"
 #include "foundation/gui/extensions/BehaviourExtensions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Signal.h"
+#include "engine/core/Signal.h"
 #include "foundation/container/IContainerItem.h"
 #include "foundation/gui/IViewerTarget.h"
 #include "foundation/gui/ViewObject.h"

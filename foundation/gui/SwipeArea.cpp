@@ -1,6 +1,6 @@
 #include "foundation/gui/SwipeArea.h"
 
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 
 #include <cmath>
 

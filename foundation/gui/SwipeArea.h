@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "foundation/serialization/EnumNames.h"
-#include "engine/PointerEvents.h"
-#include "engine/Signal.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/core/Signal.h"
 
 namespace Common::GUI {
 

@@ -1,6 +1,6 @@
 #include "foundation/gui/ViewersController.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/gui/Displayer.h"
 

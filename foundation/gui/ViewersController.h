@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ptr.h"
-#include "engine/Signal.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ptr.h"
+#include "engine/core/Signal.h"
 #include "foundation/gui/IDisplayer.h"
 #include "foundation/gui/ITargetViewer.h"
 #include "foundation/gui/IViewer.h"

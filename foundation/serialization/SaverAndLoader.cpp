@@ -1,6 +1,6 @@
 #include "foundation/serialization/SaverAndLoader.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"

@@ -1,7 +1,7 @@
 #include "platform/device/Device.h"
 
-#include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
 

@@ -1,6 +1,6 @@
 #include "platform/files/Files.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/files/Resources.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "platform/net/HttpClient.h"
 
-#include "engine/Log.h"
-#include "engine/MainThread.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/ProcessState.h"
 #include "platform/device/Device.h"
 #include "platform/files/Files.h"
 #include "platform/net/TlsTrust.h"

@@ -1,6 +1,6 @@
 #include "platform/net/NetworkAvailability.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "platform/net/TlsTrust.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <openssl/ssl.h>

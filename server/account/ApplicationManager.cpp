@@ -1,6 +1,6 @@
 #include "server/account/ApplicationManager.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "foundation/serialization/SaverAndLoader.h"
 

@@ -1,7 +1,7 @@
 #include "server/account/EconomicsHelper.h"
 
-#include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/economics/RealMoneyCurrency.h"
 #include "foundation/economics/SoftCurrency.h"

@@ -1,6 +1,6 @@
 #include "server/commands/RegisterCommand.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "server/commands/AccountCall.h"
 #include "server/commands/RestAddress.h"

@@ -1,6 +1,6 @@
 #include "server/commands/RestAddress.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "server/link/GoConnector.h"
 
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "server/link/BraceFramer.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "server/link/Utf8Text.h"
 
 namespace Tessary::Server {

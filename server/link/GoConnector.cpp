@@ -1,9 +1,9 @@
 #include "server/link/GoConnector.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/MainThread.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "server/link/Package.h"
 #include "server/transports/TCPClient.h"

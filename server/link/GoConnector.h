@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Signal.h"
+#include "engine/core/Signal.h"
 #include "server/link/IProtocol.h"
 #include "server/link/ProtocolTypes.h"
 #include "server/link/RequestCode.h"

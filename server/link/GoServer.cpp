@@ -1,6 +1,6 @@
 #include "server/link/GoServer.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "server/link/Package.h"
 

@@ -1,7 +1,7 @@
 #include "server/link/ServerBase.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace Tessary::Server {
 

@@ -1,7 +1,7 @@
 #include "server/signin/AuthorizationState.h"
 
-#include "engine/Engine.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/economics/CurrencyCode.h"
 #include "foundation/serialization/JsonSerializer.h"

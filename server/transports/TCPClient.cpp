@@ -1,6 +1,6 @@
 #include "server/transports/TCPClient.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "platform/net/Endpoint.h"
 #include "platform/net/NetIo.h"
 #include "platform/net/TcpConnection.h"

@@ -1,6 +1,6 @@
 #include "server/transports/TransportSupport.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "foundation/container/ContainerManager.h"
 #include "server/account/ApplicationManager.h"
 

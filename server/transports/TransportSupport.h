@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/MainThread.h"
-#include "engine/Scheduler.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Scheduler.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "server/transports/WebSocketClient.h"
 
-#include "engine/Log.h"
-#include "engine/ProcessState.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "platform/net/NetworkAvailability.h"
 #include "platform/net/NetIo.h"
 #include "platform/net/WebSocketConnection.h"

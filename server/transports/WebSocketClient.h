@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Signal.h"
-#include "engine/Subscription.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Subscription.h"
 #include "server/link/IProtocol.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Subscription.h"
+#include "engine/core/Subscription.h"
 #include "server/link/IProtocol.h"
 
 #include <chrono>

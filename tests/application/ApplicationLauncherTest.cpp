@@ -5,7 +5,7 @@
 #include "application/scenes/ScenesLoader.h"
 #include "application/services/ConnectionLostView.h"
 #include "application/services/UpdateCheckerView.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "foundation/container/ContainerManager.h"
 #include "tests/support/EngineFixture.h"
 

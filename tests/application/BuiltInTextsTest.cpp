@@ -1,6 +1,6 @@
 #include "application/localization/LoadLocalizationsState.h"
 #include "application/localization/LocalizationManager.h"
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/records/LocalizationTable.h"
 #include "foundation/serialization/SaverAndLoader.h"

@@ -1,6 +1,6 @@
 #include "application/localization/ApplicationConstants.h"
 #include "application/localization/LocalizationManager.h"
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/serialization/SaverAndLoader.h"
 #include "tests/support/LogCapture.h"

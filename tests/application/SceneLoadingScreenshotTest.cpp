@@ -1,8 +1,8 @@
 #include "application/scenes/SceneLoadingView.h"
-#include "engine/Screen.h"
-#include "engine/Screenshot.h"
-#include "engine/SimulatedInput.h"
-#include "engine/Widgets.h"
+#include "engine/core/Screen.h"
+#include "engine/runtime/Screenshot.h"
+#include "engine/input/SimulatedInput.h"
+#include "engine/ui/Widgets.h"
 #include "foundation/container/ContainerManager.h"
 #include "tests/support/EngineFixture.h"
 

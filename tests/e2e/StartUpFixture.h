@@ -5,7 +5,7 @@
 #include "application/services/ConnectionLostView.h"
 #include "application/services/ShellHooks.h"
 #include "application/services/UpdateCheckerView.h"
-#include "engine/UiSystems.h"
+#include "engine/runtime/UiSystems.h"
 #include "foundation/container/ContainerManager.h"
 #include "platform/net/TlsTrust.h"
 #include "scenes/SceneRegistry.h"

@@ -2,10 +2,10 @@
 
 #include "application/localization/LocalizationManager.h"
 #include "application/scenes/SceneLoadingView.h"
-#include "engine/Screen.h"
-#include "engine/Screenshot.h"
-#include "engine/SurfaceRenderTarget.h"
-#include "engine/Text.h"
+#include "engine/core/Screen.h"
+#include "engine/runtime/Screenshot.h"
+#include "engine/render/SurfaceRenderTarget.h"
+#include "engine/ui/Text.h"
 #include "platform/storage/KeyValueStore.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Image.h"
-#include "engine/LayoutElement.h"
-#include "engine/LayoutGroup.h"
-#include "engine/Screen.h"
-#include "engine/Text.h"
-#include "engine/Widgets.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Button.h"
-#include "engine/CanvasGroup.h"
-#include "engine/EventSystem.h"
-#include "engine/Image.h"
-#include "engine/RectMask2D.h"
-#include "engine/ScrollRect.h"
-#include "engine/SimulatedInput.h"
-#include "engine/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/render/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/input/SimulatedInput.h"
+#include "engine/ui/Widgets.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Input.h"
-#include "engine/SimulatedInput.h"
-#include "engine/Widgets.h"
+#include "engine/input/Input.h"
+#include "engine/input/SimulatedInput.h"
+#include "engine/ui/Widgets.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <functional>
 #include <string>

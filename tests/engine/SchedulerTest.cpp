@@ -1,8 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Dispatch.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "engine/core/Dispatch.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 
 #include <string>
 #include <thread>

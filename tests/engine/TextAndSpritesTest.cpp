@@ -1,12 +1,12 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/DrawnSprites.h"
-#include "engine/Fonts.h"
-#include "engine/Sprites.h"
-#include "engine/Text.h"
-#include "engine/TextLayout.h"
-#include "engine/Unicode.h"
-#include "engine/Widgets.h"
+#include "engine/ui/DrawnSprites.h"
+#include "engine/text/Fonts.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Text.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/Unicode.h"
+#include "engine/ui/Widgets.h"
 
 #include <algorithm>
 

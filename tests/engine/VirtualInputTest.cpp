@@ -1,6 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/VirtualInput.h"
+#include "engine/input/VirtualInput.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Button.h"
-#include "engine/Dropdown.h"
-#include "engine/EventSystem.h"
-#include "engine/InputField.h"
-#include "engine/Scrollbar.h"
-#include "engine/SimulatedInput.h"
-#include "engine/Slider.h"
-#include "engine/Toggle.h"
-#include "engine/ToggleGroup.h"
-#include "engine/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/input/SimulatedInput.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/Widgets.h"
 
 #include <string>
 #include <vector>

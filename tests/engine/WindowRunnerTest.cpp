@@ -1,10 +1,10 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Input.h"
-#include "engine/RenderSystem.h"
-#include "engine/Screen.h"
-#include "engine/Widgets.h"
-#include "engine/WindowRunner.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Widgets.h"
+#include "engine/runtime/WindowRunner.h"
 
 #include <SDL2/SDL.h>
 

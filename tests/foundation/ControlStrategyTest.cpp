@@ -1,7 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/SimulatedInput.h"
-#include "engine/VirtualInput.h"
+#include "engine/input/SimulatedInput.h"
+#include "engine/input/VirtualInput.h"
 #include "foundation/control/InputManager.h"
 #include "foundation/control/KeyboardStrategy.h"
 #include "foundation/control/VirtualJoystickStrategy.h"

@@ -1,4 +1,4 @@
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/events/EventHolder.h"
 #include "foundation/events/EventManager.h"
 #include "foundation/events/InvalidGenericTypeException.h"

@@ -1,6 +1,6 @@
 #include "foundation/serialization/SaverAndLoader.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"

@@ -1,6 +1,6 @@
 #include "platform/device/Device.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
 #include "tests/support/LogCapture.h"

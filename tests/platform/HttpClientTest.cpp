@@ -1,7 +1,7 @@
 #include "platform/net/HttpClient.h"
 
-#include "engine/MainThread.h"
-#include "engine/ProcessState.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/ProcessState.h"
 #include "platform/net/TlsTrust.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "platform/storage/KeyValueStore.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "platform/files/DataFolder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"

@@ -1,6 +1,6 @@
 #include "application/scenes/SceneLoadingView.h"
-#include "engine/Screen.h"
-#include "engine/Screenshot.h"
+#include "engine/core/Screen.h"
+#include "engine/runtime/Screenshot.h"
 #include "foundation/container/ContainerManager.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/support/EngineFixture.h"

@@ -1,6 +1,6 @@
 #include "server/account/ApplicationManager.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/economics/RealMoneyCurrency.h"
 #include "foundation/events/EventHolder.h"
 #include "foundation/serialization/SaverAndLoader.h"

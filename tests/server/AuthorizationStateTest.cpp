@@ -1,6 +1,6 @@
 // The sign-in flow against the test server on loopback: real TLS, the real account routes and a
 // real game-server socket.
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/economics/ICurrency.h"
 #include "foundation/serialization/SaverAndLoader.h"

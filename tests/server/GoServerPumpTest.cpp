@@ -1,6 +1,6 @@
 #include "server/link/GoServer.h"
 
-#include "engine/MainThread.h"
+#include "engine/core/MainThread.h"
 #include "server/link/GoConnector.h"
 #include "tests/support/EngineFixture.h"
 

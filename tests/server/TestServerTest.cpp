@@ -1,6 +1,6 @@
 // The test server's own surfaces that scripts and later tests rely on: the admin port, the
 // record file and the program's start line.
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TlsTrust.h"
 #include "tests/support/TempFolder.h"

@@ -1,5 +1,5 @@
 // The three transports against the test server on loopback: real TLS, real sockets.
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "foundation/container/ContainerManager.h"
 #include "platform/net/NetworkAvailability.h"
 #include "platform/net/TlsTrust.h"

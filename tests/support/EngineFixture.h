@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessRunner.h"
-#include "engine/MainThread.h"
-#include "engine/ProcessState.h"
-#include "engine/UiSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/ProcessState.h"
+#include "engine/runtime/UiSystems.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/TempFolder.h"
 
-#include "engine/ProcessState.h"
+#include "engine/core/ProcessState.h"
 #include "platform/files/DataFolder.h"
 #include "platform/secure/SecureStore.h"
 #include "platform/storage/KeyValueStore.h"

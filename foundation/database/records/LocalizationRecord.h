@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Ptr.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/core/Ptr.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "foundation/database/BaseRecord.h"
 #include "foundation/database/SpriteJson.h"
 #include "foundation/database/records/LanguageCode.h"

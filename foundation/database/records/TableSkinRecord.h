@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "foundation/database/BaseRecord.h"
 #include "foundation/database/SpriteJson.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/gui/extensions/BehaviourExtensions.h"
 
-#include "engine/Engine.h"
-#include "engine/TypeName.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TypeName.h"
 
 namespace Common::Extensions {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/serialization/EnumNames.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 #include <chrono>

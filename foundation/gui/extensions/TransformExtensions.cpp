@@ -1,6 +1,6 @@
 #include "foundation/gui/extensions/TransformExtensions.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

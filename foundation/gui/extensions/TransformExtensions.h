@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RectTransform.h"
+#include "engine/core/RectTransform.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

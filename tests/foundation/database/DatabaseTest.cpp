@@ -1,7 +1,7 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/DrawnSprites.h"
-#include "engine/Sprites.h"
+#include "engine/ui/DrawnSprites.h"
+#include "engine/render/Sprites.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/RuntimeDatabase.h"
 #include "foundation/database/records/GiftsTable.h"

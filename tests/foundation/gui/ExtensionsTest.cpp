@@ -1,8 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/RectMask2D.h"
-#include "engine/Widgets.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/RectMask2D.h"
+#include "engine/ui/Widgets.h"
 #include "foundation/gui/extensions/BehaviourExtensions.h"
 #include "foundation/gui/extensions/CollectionExtensions.h"
 #include "foundation/gui/extensions/MathExtensions.h"

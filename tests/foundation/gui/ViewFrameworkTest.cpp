@@ -1,9 +1,9 @@
 #include "tests/support/EngineFixture.h"
 
-#include "engine/Image.h"
-#include "engine/Screen.h"
-#include "engine/SimulatedInput.h"
-#include "engine/Widgets.h"
+#include "engine/ui/Image.h"
+#include "engine/core/Screen.h"
+#include "engine/input/SimulatedInput.h"
+#include "engine/ui/Widgets.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/gui/BaseTargetViewer.h"
 #include "foundation/gui/BaseViewer.h"

@@ -1,0 +1,88 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Dispatch.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Component::~Component() = default;
+
+RectTransform& Component::Transform() const { return gameObject->Transform(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    // One callback, so that a scene load asked for inside waits for the whole pass.
+    if (gameObject && !LifecycleBuildScope::Active()) Dispatch("lifecycle", [this] { gameObject->RefreshLifecycle(); });
+}
+
+TaskHandle Component::StartRoutine(Routine routine) {
+    std::erase_if(routines, [](const Subscription& s) { return !s.Active(); });
+    auto* engine = Engine::Current();
+    if (!engine) return {};
+    routines.push_back(engine->GetScheduler().Start(std::move(routine)));
+    return routines.back().Handle();
+}
+
+void Component::StopAllRoutines() {
+    auto stopped = std::move(routines);
+    routines.clear();
+}
+
+TaskHandle Component::Invoke(double seconds, std::function<void()> work) {
+    std::erase_if(invokes, [](const Subscription& s) { return !s.Active(); });
+    auto* engine = Engine::Current();
+    if (!engine) return {};
+    invokes.push_back(engine->GetScheduler().After(seconds, std::move(work)));
+    return invokes.back().Handle();
+}
+
+void Component::RunCreated() {
+    if (created || destroyedCalled) return;
+    created = true;
+    Dispatch("OnCreated", [this] { OnCreated(); });
+}
+
+void Component::RunEnabled() {
+    if (live || destroyedCalled || !created) return;
+    live = true;
+    Dispatch("OnEnabled", [this] { OnEnabled(); });
+}
+
+void Component::RunDisabled() {
+    if (!live) return;
+    live = false;
+    StopAllRoutines();
+    Dispatch("OnDisabled", [this] { OnDisabled(); });
+}
+
+void Component::RunDestroyed() {
+    if (destroyedCalled) return;
+    RunDisabled();
+    destroyedCalled = true;
+    auto pending = std::move(invokes);
+    invokes.clear();
+    if (created) Dispatch("OnDestroyed", [this] { OnDestroyed(); });
+    MarkDestroyed();
+}
+
+void Component::RunStart() {
+    if (started || !live) return;
+    started = true;
+    Dispatch("OnStart", [this] { OnStart(); });
+}
+
+void Component::RunUpdate() {
+    if (!live || !started) return;
+    Dispatch("OnUpdate", [this] { OnUpdate(); });
+}
+
+void Component::RunFixedUpdate() {
+    if (!live || !started) return;
+    Dispatch("OnFixedUpdate", [this] { OnFixedUpdate(); });
+}
+
+}  // namespace engine

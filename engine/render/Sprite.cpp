@@ -1,0 +1,43 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace engine {
+namespace {
+std::atomic<std::uint64_t> nextSpriteId{1};
+}
+
+Sprite::Sprite(std::string name, SDL_Surface* source, glm::vec4 border)
+    : name(std::move(name)), surface(source), border(border), id(nextSpriteId++) {
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (!surface) surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
+Sprite::~Sprite() {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+std::shared_ptr<Sprite> Sprite::Blank(std::string name, int width, int height, glm::vec4 border) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) std::memset(s->pixels, 0, static_cast<std::size_t>(s->pitch) * s->h);
+    return std::make_shared<Sprite>(std::move(name), s, border);
+}
+
+int Sprite::Width() const { return surface ? surface->w : 0; }
+int Sprite::Height() const { return surface ? surface->h : 0; }
+
+Color32 Sprite::PixelAt(int x, int y) const {
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const std::uint8_t* p = row + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace engine
