@@ -8,6 +8,7 @@
 #include "application/services/UpdateCheckerView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/SceneDump.h"
 #include "engine/runtime/UiSystems.h"
 #include "engine/runtime/WindowRunner.h"
 #include "platform/device/Device.h"
@@ -94,6 +95,7 @@ int RunApplication(const AppSettings& settings) {
         }
     }
     RunFrames(engine, window.get(), settings);
+    if (!settings.dumpScene.empty()) engine::SceneDump::Write(engine, settings.dumpScene);
     engine.Quit();
     window.reset();
     platform::Device::SetQuitHook(nullptr);
