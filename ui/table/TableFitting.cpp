@@ -1,5 +1,10 @@
 #include "ui/table/TableFitting.h"
 
+// A flat line's height limit is +inf, which finite-only float maths would not keep.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "the table fit needs IEEE infinities: build without fast-math"
+#endif
+
 namespace Tessary::UI {
 
 TableFit FitTable(const TableLayoutSettings& settings, glm::vec2 min, glm::vec2 max) {
