@@ -7,6 +7,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -47,6 +48,7 @@ struct WebSocketConnection::Impl {
     Impl(NetIo& io, Callbacks callbacks, std::size_t chunkSize)
         : strand(asio::make_strand(io.Context())),
           resolver(strand),
+          flushTimer(strand),
           callbacks(std::move(callbacks)),
           chunkSize(chunkSize) {}
 
@@ -65,6 +67,9 @@ struct WebSocketConnection::Impl {
     std::vector<char> chunk;
     std::deque<std::string> outgoing;
     bool closeRequested = false;
+    // A Close came while messages were queued: they are written first, then the handshake.
+    bool flushing = false;
+    asio::steady_timer flushTimer;
     int closeCode = 1000;
     std::string closeReason;
 
@@ -185,10 +190,17 @@ void WebSocketConnection::Close(int code, std::string reason) {
         State current = self->state;
         if (current == State::Open) {
             self->state = State::Closing;
-            d.stream->async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
-                                  [self](boost::system::error_code) {
-                                      // The read loop sees the end and reports it.
-                                  });
+            if (d.outgoing.empty()) return self->StartClosingHandshake();
+            // Sends accepted before this close are written first, within a bound.
+            d.flushing = true;
+            d.flushTimer.expires_after(FLUSH_TIMEOUT);
+            d.flushTimer.async_wait([self](boost::system::error_code ec) {
+                if (ec || !self->impl->flushing) return;
+                // The write under way finishes; the rest is given up.
+                Impl& d = *self->impl;
+                if (d.outgoing.size() > 1) d.outgoing.erase(d.outgoing.begin() + 1, d.outgoing.end());
+                self->StartClosingHandshake();
+            });
         } else if (current == State::Connecting) {
             d.resolver.cancel();
             if (d.stream) {
@@ -202,6 +214,18 @@ void WebSocketConnection::Close(int code, std::string reason) {
 }  // namespace platform
 
 namespace platform {
+
+void WebSocketConnection::StartClosingHandshake() {
+    auto self = shared_from_this();
+    Impl& d = *impl;
+    d.flushing = false;
+    d.flushTimer.cancel();
+    if (state != State::Closing) return;  // the connection ended meanwhile
+    d.stream->async_close(websocket::close_reason(static_cast<websocket::close_code>(d.closeCode), d.closeReason),
+                          [self](boost::system::error_code) {
+                              // The read loop sees the end and reports it.
+                          });
+}
 
 void WebSocketConnection::OnOpened() {
     Impl& d = *impl;
@@ -251,6 +275,8 @@ void WebSocketConnection::OnReadEnded(const std::string& error, bool cleanClose,
     bool weClosed = state == State::Closing;
     state = State::Closed;
     d.outgoing.clear();
+    d.flushing = false;
+    d.flushTimer.cancel();
     if (!cleanClose && !weClosed) {
         d.Call([&](Callbacks& c) {
             if (c.Error) c.Error(error);
@@ -273,9 +299,14 @@ void WebSocketConnection::WriteNext() {
         if (ec) {
             // The read side sees the same failure and reports the end.
             d.outgoing.clear();
+            if (d.flushing) self->StartClosingHandshake();
             return;
         }
-        d.outgoing.pop_front();
+        if (!d.outgoing.empty()) d.outgoing.pop_front();
+        if (d.flushing) {
+            if (d.outgoing.empty()) return self->StartClosingHandshake();
+            return self->WriteNext();
+        }
         if (!d.outgoing.empty() && self->state == State::Open) self->WriteNext();
     });
 }

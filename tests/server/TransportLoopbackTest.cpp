@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -192,6 +193,59 @@ TEST_P(EveryTransportTest, BytesThatAreNotUtf8ArriveAsReplacementCharacters) {
 INSTANTIATE_TEST_SUITE_P(Transports, EveryTransportTest,
                          ::testing::Values(ProtocolTypes::TCP, ProtocolTypes::WEB_SOCKET, ProtocolTypes::WEB_SOCKET2),
                          [](const auto& info) { return std::string(Name(info.param)); });
+
+// ---- what was sent before a close is on the wire ----
+
+enum class CloseKind { TransportClose, DisconnectAsync, Disconnect, Quit };
+
+const char* Name(CloseKind k) {
+    switch (k) {
+        case CloseKind::TransportClose: return "CloseConnectionAsync";
+        case CloseKind::DisconnectAsync: return "DisconnectAsync";
+        case CloseKind::Disconnect: return "Disconnect";
+        default: return "Quit";
+    }
+}
+
+class SendsBeforeACloseTest : public LoopbackTest,
+                              public ::testing::WithParamInterface<std::tuple<ProtocolTypes, CloseKind>> {};
+
+TEST_P(SendsBeforeACloseTest, AllReachTheServerInOrderAndASendAfterTheCloseDoesNot) {
+    auto [protocol, close] = GetParam();
+    ASSERT_TRUE(ConnectAndWait(protocol));
+    constexpr int N = 40;
+    // Long enough that the last ones are still queued when the close is asked for.
+    const std::string filler(2000, 'x');
+    for (int i = 0; i < N; ++i) go->Send(RequestCode::chatMessage, std::to_string(i) + filler, nullptr);
+    switch (close) {
+        case CloseKind::TransportClose: go->Connector()->Transport()->CloseConnectionAsync(); break;
+        case CloseKind::DisconnectAsync: go->DisconnectAsync(); break;
+        case CloseKind::Disconnect: go->Disconnect(); break;
+        case CloseKind::Quit: Engine().Quit(); break;
+    }
+    go->Send(RequestCode::chatMessage, "late", nullptr);
+    ASSERT_TRUE(Until([this] { return !Entries("close").empty(); }, 10s));
+    Runner().RunReal(200ms);
+
+    std::vector<std::string> arrived;
+    for (const auto& e : Entries("in")) arrived.push_back(e.data);
+    ASSERT_EQ(arrived.size(), static_cast<std::size_t>(N));
+    for (int i = 0; i < N; ++i) EXPECT_EQ(arrived[i], std::to_string(i) + filler) << "envelope " << i;
+    if (protocol != ProtocolTypes::TCP) {
+        auto closes = Entries("close");
+        EXPECT_EQ(closes[0].status, 1000) << "a closing handshake, not a broken connection";
+    }
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, SendsBeforeACloseTest,
+    ::testing::Combine(::testing::Values(ProtocolTypes::TCP, ProtocolTypes::WEB_SOCKET, ProtocolTypes::WEB_SOCKET2),
+                       ::testing::Values(CloseKind::TransportClose, CloseKind::DisconnectAsync, CloseKind::Disconnect,
+                                         CloseKind::Quit)),
+    [](const auto& info) {
+        return std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
+    });
 
 // ---- the socket refuses a token it did not issue ----
 
