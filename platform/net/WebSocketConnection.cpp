@@ -40,6 +40,26 @@ std::string Describe(const boost::system::error_code& ec) {
     }
     return text;
 }
+// Whether `text` holds a byte that may not stand in a header line: C0 controls (CR and LF among
+// them) and DEL.
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
+// A header name fit for a message: printable ASCII only.
+std::string SafeHeaderName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        out.push_back(byte >= 0x21 && byte < 0x7F ? c : '?');
+    }
+    return "\"" + out + "\"";
+}
+
 }  // namespace
 
 struct WebSocketConnection::Impl {
@@ -107,6 +127,14 @@ void WebSocketConnection::Connect(const std::string& url, Headers headers) {
     if (!address) {
         asio::post(impl->strand, [fail, url] { fail("Invalid address: " + url); });
         return;
+    }
+    for (const auto& [name, value] : headers) {
+        if (HasControlCharacter(name) || HasControlCharacter(value)) {
+            // A line break would end the header and start one of the sender's choosing. The
+            // value may be a secret (a token): name the header, never show the value.
+            asio::post(impl->strand, [fail, name] { fail("The handshake header " + SafeHeaderName(name) + " holds a control character"); });
+            return;
+        }
     }
     std::string tlsError;
     impl->tls = TlsTrust::MakeClientContext(tlsError);

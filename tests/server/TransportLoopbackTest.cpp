@@ -290,6 +290,46 @@ INSTANTIATE_TEST_SUITE_P(Tokens, RefusedTokenTest,
                                            RefusedTokenCase{"UnknownToken", "not-issued-here", "unknown token"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a token that would break the handshake is never written ----
+
+struct ControlTokenCase {
+    const char* name;
+    std::string token;
+    friend void PrintTo(const ControlTokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ControlTokenTest : public LoopbackTest, public ::testing::WithParamInterface<ControlTokenCase> {};
+
+TEST_P(ControlTokenTest, IsAFailedAttemptThatWritesNoUpgradeAndLogsNoToken) {
+    manager->PlayerAccount()->Token = GetParam().token;
+    WebSocketNative::RetryInterval() = 0.05;
+    Connect(ProtocolTypes::WEB_SOCKET2);
+    auto native = std::dynamic_pointer_cast<WebSocketNative>(go->Connector()->Transport());
+    ASSERT_NE(native, nullptr);
+    ASSERT_TRUE(Until([&] { return native->RetryCount() >= 2; }, 5s)) << "each attempt fails and is retried";
+    go->Disconnect();
+
+    // The same token on the platform client's transport.
+    Connect(ProtocolTypes::WEB_SOCKET);
+    Runner().RunReal(300ms);
+    EXPECT_FALSE(go->IsConnected());
+
+    EXPECT_TRUE(server.Record().empty()) << "not even a connection reached the server";
+    EXPECT_GE(log.Count(engine::LogLevel::Warning, "\"X-Auth\" holds a control character"), 2);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("sesame"), std::string::npos) << line.text;
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, ControlTokenTest,
+                         ::testing::Values(ControlTokenCase{"CarriageReturnLineFeed", "sesame\r\nX-Injected: yes"},
+                                           ControlTokenCase{"LineFeed", "sesame\nX-Injected: yes"},
+                                           ControlTokenCase{"CarriageReturn", "sesame\r"},
+                                           ControlTokenCase{"Nul", std::string("ses\0ame", 7)},
+                                           ControlTokenCase{"Escape", "sesame\x1b[2J"},
+                                           ControlTokenCase{"Delete", "sesame\x7f"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- several envelopes in one write ----
 
 struct BurstCase {
