@@ -39,6 +39,8 @@ ShellScreen ShellScreen::Create(engine::GameObject* parent, const std::string& n
     screen.button->Transform().Place({0.5f, 0.0f}, {460, 120}, {0, 110});
     if (auto* label = screen.button->GetGameObject().FindChild("Text"))
         if (auto* text = label->GetComponent<engine::Text>()) Localized(text, buttonId);
+    // Shown before the texts are loaded, the screen speaks the player's language all the same.
+    Translate(screen.root);
     return screen;
 }
 

@@ -10,7 +10,7 @@ namespace Tessary::Application {
 
 // The objects of one full-screen message of the shell (connection lost, forced update): a dim
 // backdrop, a card with a title, a body text and one action button. Every text shows its text id
-// through a LocalizedText, with the English text until the translations are loaded.
+// through a LocalizedText (from the built-in table until the translations are loaded).
 struct ShellScreen {
     engine::GameObject* root = nullptr;
     engine::Text* title = nullptr;

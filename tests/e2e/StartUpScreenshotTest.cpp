@@ -1,15 +1,19 @@
 #include "tests/e2e/StartUpFixture.h"
 
+#include "application/localization/BuiltInTexts.h"
 #include "application/localization/LocalizationManager.h"
 #include "application/scenes/SceneLoadingView.h"
 #include "engine/core/Screen.h"
 #include "engine/runtime/Screenshot.h"
 #include "engine/render/SurfaceRenderTarget.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/storage/KeyValueStore.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -83,6 +87,88 @@ TEST_F(StartUpScreenshot, TheConnectionLostScreenShowsItsTextsInTheChosenLanguag
         EXPECT_NE(text->GetText().find("\xD0"), std::string::npos) << "Cyrillic text: " << text->GetText();
         EXPECT_GT(InkShare(*shot, *text), 0.01) << name << " is drawn";
     }
+}
+
+// ---- the start-up screens before the texts are loaded ----
+
+enum class ShellScreenKind { ForcedUpdate, ConnectionLost };
+
+struct EarlyScreenCase {
+    const char* language;
+    ShellScreenKind screen;
+};
+
+class EarlyScreenScreenshot : public StartUpFixture, public ::testing::WithParamInterface<EarlyScreenCase> {};
+
+// Start-up stops on these screens before it loads the texts: they speak the stored language
+// from the built-in table.
+TEST_P(EarlyScreenScreenshot, SpeaksTheStoredLanguage) {
+    const auto [language, screenKind] = GetParam();
+    engine::Screen::SetSize(1920, 1080);
+    platform::KeyValueStore::Current().SetString("en", language);
+    const bool update = screenKind == ShellScreenKind::ForcedUpdate;
+    if (update) {
+        server.SetVersions("99.0.0", "99.0.0");
+    } else {
+        testserver::AccountFault refused;
+        refused.status = 500;
+        accounts->SetFault(testserver::AccountService::GUEST_PATH, refused);
+    }
+    StartClient();
+    ASSERT_TRUE(RunUntil([&] { return update ? UpdateScreenShown() : ConnectionLostShown(); })) << server.RecordJson();
+    Engine().Step(0.02);
+    ASSERT_FALSE(Tessary::Localization::LocalizationManager::Registered()) << "before the texts are loaded";
+    if (update)
+        for (const char* key : {"en", "Account", "Settings"})
+            EXPECT_FALSE(platform::KeyValueStore::Current().Has(key)) << key << ": the store keeps nothing";
+
+    auto shot = engine::Screenshot::Capture(Engine());
+    std::filesystem::create_directories(Folder());
+    shot->SavePng(Folder() / ((update ? "update-" : "connection-lost-start-up-") + std::string(language) + ".png"));
+
+    std::string prefix = update ? "ID_UPDATE_" : "ID_CONNECTION_LOST_";
+    engine::GameObject& root = update ? *Service<Tessary::Application::UpdateCheckerView>()->ObjectToHide()
+                                      : *Service<Tessary::Application::ConnectionLostView>()->ObjectToHide();
+    for (auto [name, id] : {std::pair<std::string, std::string>{"Title", prefix + "TITLE"},
+                            {"Body", prefix + "BODY"},
+                            {"Text", prefix + (update ? "BUTTON" : "QUIT")}}) {
+        auto* text = TextNamed(root, name);
+        ASSERT_NE(text, nullptr) << name;
+        auto expected = Tessary::Localization::BuiltInTexts::TranslateIn(id, language);
+        ASSERT_TRUE(expected) << id;
+        EXPECT_EQ(text->GetText(), *expected) << name;
+        EXPECT_NE(text->GetText().find("\xD0"), std::string::npos) << "Cyrillic text: " << text->GetText();
+        EXPECT_GT(InkShare(*shot, *text), 0.01) << name << " is drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EarlyScreenScreenshot,
+                         ::testing::Values(EarlyScreenCase{"ru", ShellScreenKind::ForcedUpdate},
+                                           EarlyScreenCase{"uk", ShellScreenKind::ForcedUpdate},
+                                           EarlyScreenCase{"ru", ShellScreenKind::ConnectionLost},
+                                           EarlyScreenCase{"uk", ShellScreenKind::ConnectionLost}),
+                         [](const auto& info) {
+                             return std::string(info.param.screen == ShellScreenKind::ForcedUpdate ? "Update_"
+                                                                                                   : "ConnectionLost_") +
+                                    info.param.language;
+                         });
+
+TEST_F(StartUpScreenshot, ATextShownBeforeTheTextsLoadFollowsTheManagerOnceItIsRegistered) {
+    platform::KeyValueStore::Current().SetString("en", "uk");
+    StartClient();
+    Engine().Step(0.02);
+    auto* view = Service<Tessary::Application::ConnectionLostView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(Tessary::Localization::LocalizationManager::Registered());
+    view->Show();
+    Engine().Step(0.02);
+    auto* title = TextNamed(*view->ObjectToHide(), "Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetText(), Tessary::Localization::BuiltInTexts::TranslateIn("ID_CONNECTION_LOST_TITLE", "uk"));
+    ASSERT_TRUE(RunUntil([] { return bool(Tessary::Localization::LocalizationManager::Registered()); }));
+    auto texts = Tessary::Localization::LocalizationManager::Registered();
+    texts->ChangeLanguage("ru");
+    EXPECT_EQ(title->GetText(), texts->GetTranslate("ID_CONNECTION_LOST_TITLE").value_or("?"));
 }
 
 }  // namespace
