@@ -171,4 +171,61 @@ TEST_F(StartUpScreenshot, ATextShownBeforeTheTextsLoadFollowsTheManagerOnceItIsR
     EXPECT_EQ(title->GetText(), texts->GetTranslate("ID_CONNECTION_LOST_TITLE").value_or("?"));
 }
 
+// ---- the shell screens' buttons in every language at every window shape ----
+
+TEST_F(StartUpScreenshot, TheShellScreensButtonsFitTheirLabelInEveryLanguage) {
+    StartClient();
+    ASSERT_TRUE(RunUntil([&] { return InMainMenu(); }));
+    auto texts = Tessary::Localization::LocalizationManager::Registered();
+    ASSERT_TRUE(texts);
+    auto* lost = Service<Tessary::Application::ConnectionLostView>();
+    auto* update = Service<Tessary::Application::UpdateCheckerView>();
+    auto* overlay = Service<Tessary::Application::SceneLoadingView>();
+    ASSERT_TRUE(lost && update && overlay);
+    struct Screen {
+        const char* name;
+        std::function<void()> show;
+        std::function<void()> hide;
+        engine::GameObject* root;
+        const char* button;
+    };
+    std::vector<Screen> screens{
+        {"connection-lost", [&] { lost->Show(); }, [&] { lost->Hide(); }, lost->ObjectToHide(), "Button"},
+        {"update", [&] { update->Show(); }, [&] { update->Hide(); }, update->ObjectToHide(), "Button"},
+        {"matching", [&] { overlay->Show(Tessary::Application::LoadingType::GameScene); }, [&] { overlay->Hide(); },
+         &overlay->GetGameObject(), "ExitButton"},
+    };
+    for (const char* language : {"en", "ru", "uk"}) {
+        texts->ChangeLanguage(language);
+        for (auto& screen : screens) {
+            screen.show();
+            for (glm::ivec2 size : {glm::ivec2(1920, 1080), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)}) {
+                SCOPED_TRACE(std::string(screen.name) + " " + language + " " + std::to_string(size.x));
+                engine::Screen::SetSize(size.x, size.y);
+                Engine().Step(0.02);
+                auto shot = engine::Screenshot::Capture(Engine());
+                shot->SavePng(Folder() / ("shell-" + std::string(screen.name) + "-" + language + "-" +
+                                          std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"));
+                engine::GameObject* button = nullptr;
+                for (auto* b : screen.root->GetComponentsInChildren<engine::Button>(true))
+                    if (b->GetGameObject().Name() == screen.button) button = &b->GetGameObject();
+                ASSERT_NE(button, nullptr);
+                auto* label = TextNamed(*button, "Text");
+                ASSERT_NE(label, nullptr);
+                EXPECT_NE(label->GetText(), "") << "the label has its text";
+                EXPECT_EQ(label->Layout().lines.size(), 1u) << "one line: " << label->GetText();
+                float room = button->Transform().GetRect().Width() - label->PreferredSize(0);
+                EXPECT_GE(room, 2 * 40.0f) << "a margin around " << label->GetText();
+                // The whole button is on screen.
+                auto bounds = button->Transform().WorldBounds();
+                glm::vec2 canvas = engine::Screen::CanvasSize();
+                EXPECT_GE(bounds.min.x, 0.0f);
+                EXPECT_LE(bounds.max.x, canvas.x);
+                EXPECT_GT(InkShare(*shot, *label), 0.01) << "the label is drawn";
+            }
+            screen.hide();
+        }
+    }
+}
+
 }  // namespace
