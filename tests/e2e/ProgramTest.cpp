@@ -150,7 +150,15 @@ TEST(Program, InAWindowTheOverlayShowsWithinASecondWhileTheSignInWaits) {
                            folder.Path() / "client.log", {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11"});
     ASSERT_TRUE(program.started);
 
-    // The screen as it is one second after the start.
+    // When the overlay first shows, for the message; the check is on the screen one second in.
+    long long firstSeenMs = -1;
+    while (firstSeenMs < 0 && std::chrono::steady_clock::now() - started < std::chrono::milliseconds(950)) {
+        auto early = display.Capture();
+        if (early && TitlePixels(*early) > 200)
+            firstSeenMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::this_thread::sleep_until(started + std::chrono::milliseconds(950));
     auto shot = display.Capture();
     int title = shot ? TitlePixels(*shot) : 0;
@@ -159,9 +167,9 @@ TEST(Program, InAWindowTheOverlayShowsWithinASecondWhileTheSignInWaits) {
     shot->SavePng(std::filesystem::path(DOMINOES_BINARY_DIR) / "screenshots" / "program-window-signing-in.png");
     auto corner = shot->PixelAt(20, 20);
     EXPECT_GT(corner.r + corner.g + corner.b, 30) << "the whole window is drawn, not a black screen";
-    EXPECT_GT(title, 200) << "the overlay is on screen "
+    EXPECT_GT(title, 200) << "the overlay is not on screen "
                           << std::chrono::duration_cast<std::chrono::milliseconds>(shownAfter).count()
-                          << " ms after start\n" << program.Log();
+                          << " ms after start (first seen after " << firstSeenMs << " ms)\n" << program.Log();
     // What the overlay waits on: the guest sign-in, asked for and never answered.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (accounts->Count(testserver::AccountService::GUEST_PATH) == 0 && std::chrono::steady_clock::now() < end)
