@@ -16,6 +16,7 @@
 #include "platform/net/TlsTrust.h"
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
+#include "server/offline/OfflineServerManager.h"
 #include "scenes/SceneRegistry.h"
 
 #include <chrono>
@@ -67,6 +68,8 @@ void ApplySettings(const AppSettings& settings) {
     if (settings.adsFill) ads.fill = *settings.adsFill;
     if (settings.adsVideoSeconds) ads.rewardedVideoSeconds = *settings.adsVideoSeconds;
     if (!settings.productPrefix.empty()) Tessary::Application::ProductIds::Prefix() = settings.productPrefix;
+    if (settings.statsSource == "offline")
+        OfflineServer::OfflineServerManager::STATS_SOURCE() = OfflineServer::StatsSource::offline;
     platform::HttpSettings http;
     auto milliseconds = [](double s) { return std::chrono::milliseconds(static_cast<long long>(s * 1000)); };
     if (settings.restConnectTimeout) http.connectTimeout = milliseconds(*settings.restConnectTimeout);
