@@ -140,6 +140,8 @@ constexpr Key kKeys[] = {
     {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout, 0.001>, false},
     {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout, 0.001>, false},
     {"stats-source", StatsSource, false},
+    {"location-service", Text<&AppSettings::locationService>, false},
+    {"translation-host", Text<&AppSettings::translationHost>, false},
 };
 
 const Key* FindKey(const std::string& name) {
@@ -224,7 +226,8 @@ Usage: dominoes [options]
 
 Further settings (also flags): store-url, ads-app-id, ads-available, ads-fill,
 ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout,
-stats-source (server or offline: where the statistics page asks).
+stats-source (server or offline: where the statistics page asks), location-service
+and translation-host (HOST[:PORT]; unset, nothing is contacted).
 
 Every option is also a key of the settings file ()" +
            DefaultSettingsFile().string() + R"(), one "key = value" per line; flags win.
