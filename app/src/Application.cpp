@@ -4,6 +4,8 @@
 #include "application/advertisement/LocalAdvertisementProvider.h"
 #include "application/advertisement/ProductIds.h"
 #include "application/launcher/ApplicationLauncher.h"
+#include "application/localization/LocationDetector.h"
+#include "application/localization/Translate.h"
 #include "application/services/ShellHooks.h"
 #include "application/services/UpdateCheckerView.h"
 #include "engine/core/Engine.h"
@@ -18,6 +20,7 @@
 #include "platform/net/TlsTrust.h"
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
+#include "server/offline/OfflineServerManager.h"
 #include "scenes/SceneRegistry.h"
 
 #include <chrono>
@@ -75,6 +78,10 @@ void ApplySettings(const AppSettings& settings) {
     if (settings.adsFill) ads.fill = *settings.adsFill;
     if (settings.adsVideoSeconds) ads.rewardedVideoSeconds = *settings.adsVideoSeconds;
     if (!settings.productPrefix.empty()) Tessary::Application::ProductIds::Prefix() = settings.productPrefix;
+    if (settings.statsSource == "offline")
+        OfflineServer::OfflineServerManager::STATS_SOURCE() = OfflineServer::StatsSource::offline;
+    Tessary::Localization::LocationDetector::LOCATION_SERVICE_URL() = settings.locationService;
+    Tessary::Localization::Translate::TRANSLATION_HOST() = settings.translationHost;
     platform::HttpSettings http;
     auto milliseconds = [](double s) { return std::chrono::milliseconds(static_cast<long long>(s * 1000)); };
     if (settings.restConnectTimeout) http.connectTimeout = milliseconds(*settings.restConnectTimeout);
