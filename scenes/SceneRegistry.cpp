@@ -1,5 +1,6 @@
 #include "scenes/SceneRegistry.h"
 
+#include "scenes/GameScene.h"
 #include "scenes/StartUpScene.h"
 
 namespace scenes {
@@ -8,7 +9,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("DebugServer", [](engine::Scene&) {});
     scenes.Register("ApplicationInstaller", BuildStartUpScene);
     scenes.Register("MainMenu", [](engine::Scene&) {});
-    scenes.Register("Game", [](engine::Scene&) {});
+    scenes.Register("Game", BuildGameScene);
 }
 
 }  // namespace scenes

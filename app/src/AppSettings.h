@@ -25,6 +25,8 @@ struct AppSettings {
     std::filesystem::path caFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool help = false;
+    // dump-scene: at exit, the live scene tree as JSON in this file (none when empty).
+    std::filesystem::path dumpScene;
 
     // Settings without a flag of their own in the usage line (file keys, also taken as flags).
     std::string storeUrl;                        // store-url: the forced-update screen's store page

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/SceneDump.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/runtime/UiSystems.h"
 #include "engine/runtime/WindowRunner.h"
@@ -112,6 +113,7 @@ int RunApplication(const AppSettings& settings) {
     if (window) Tessary::Application::ApplicationLauncher::ShowFrameNow() = [&engine] { DrawFrameNow(engine); };
     engine.Scenes().LoadScene(scenes::kStartScene);
     RunFrames(engine, window.get(), settings);
+    if (!settings.dumpScene.empty()) engine::SceneDump::Write(engine, settings.dumpScene);
     engine.Quit();
     Tessary::Application::ApplicationLauncher::ShowFrameNow() = nullptr;
     window.reset();

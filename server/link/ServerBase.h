@@ -3,6 +3,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Subscription.h"
 #include "foundation/container/IContainerItem.h"
+#include "server/link/EnvelopeData.h"
 #include "server/link/RequestCode.h"
 
 #include <cstdint>
@@ -31,8 +32,9 @@ public:
     engine::Signal<const std::string&> RoomJoinFailed;
     engine::Signal<> UserCreated;
     engine::Signal<> ConnectionLost;
-    // One raise per received envelope: its action and data texts.
-    engine::Signal<const std::string&, const std::string&> MessageGot;
+    // One raise per received envelope: its action and its data (null when the envelope's data
+    // was null or missing; a listener taking a text reads that as "").
+    engine::Signal<const std::string&, const EnvelopeData&> MessageGot;
 
     ServerBase();
     ~ServerBase() override;
@@ -67,7 +69,7 @@ protected:
     void OnUserCreated() { UserCreated.Raise(); }
     void OnRoomJoined() { RoomJoined.Raise(); }
     void OnRoomJoinFailed(const std::string& error) { RoomJoinFailed.Raise(error); }
-    void OnMessageGet(const std::string& requestCode, const std::string& data) { MessageGot.Raise(requestCode, data); }
+    void OnMessageGet(const std::string& requestCode, const EnvelopeData& data) { MessageGot.Raise(requestCode, data); }
     void SetInRoom(bool value) { inRoom = value; }
 
     // The frame step's subscription.
