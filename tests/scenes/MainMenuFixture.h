@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/SimulatedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/serialization/JsonSerializer.h"
@@ -67,7 +68,7 @@ protected:
     void OpenMenu() {
         Scenes().LoadScene("MainMenu");
         Runner().RunFrames(2);
-        menu = FindComponent<Tessary::UI::MainMenuView>();
+        menu = engine::Ptr<Tessary::UI::MainMenuView>(FindComponent<Tessary::UI::MainMenuView>());
     }
 
     template <typename T>
@@ -139,13 +140,51 @@ protected:
     // The translation of `textId` in the current language.
     std::string Tr(const std::string& textId) const { return texts->GetTranslate(textId).value_or(""); }
 
+    // Where the panels' parts are below the menu's canvas.
+    static constexpr const char* SP = "Panels/SingleplayerSettings/Card/OptionsBackground/";
+    static constexpr const char* MP = "Panels/MultiplayerSettings/Card/";
+    static std::string Mp(const std::string& rest) { return std::string(MP) + rest; }
+    static std::string Sp(const std::string& rest) { return std::string(SP) + rest; }
+
+    // Player steps through the panels.
+    void SingleGame(int gameSlot, int playersSlot) {
+        Tap("MainMenu/MenuButtons/Singleplayer");
+        Tap(Sp("GameTypeOptions/Option" + std::to_string(gameSlot)));
+        Tap(Sp("PlayersOptions/Option" + std::to_string(playersSlot)));
+    }
+    void PublicGame(int gameSlot, int playersSlot, int tableSlot, bool secondPage = false) {
+        Tap("MainMenu/MenuButtons/Multiplayer");
+        Tap(Mp("RoomTypeButtons/PublicRoom"));
+        Tap(Mp("PublicOptions/GameTypeOptions/Option" + std::to_string(gameSlot)));
+        Tap(Mp("PublicOptions/PlayersOptions/Option" + std::to_string(playersSlot)));
+        if (secondPage) Tap(Mp("PublicOptions/ChooseTable/CoinsTables/RightArrow"));
+        Tap(Mp("PublicOptions/ChooseTable/CoinsTables/Table" + std::to_string(tableSlot) + "/Play"));
+    }
+    void TypePassword(const std::string& password) {
+        Tap(Mp("PrivateRoom/JoinRoom/Password"));
+        engine::SimulatedInput::Type(password);
+        Runner().RunFrames(2);
+    }
+    // Opens the dropdown and picks its option `index`.
+    void PickRoomType(int index) {
+        Tap(Mp("PrivateRoom/MainButtons/RoomType"));
+        auto* dropdown = At(Mp("PrivateRoom/MainButtons/RoomType"))->GetComponent<engine::Dropdown>();
+        ASSERT_TRUE(dropdown->IsExpanded());
+        auto items = dropdown->ListItems();
+        ASSERT_GT(static_cast<int>(items.size()), index);
+        Runner().Step();
+        engine::SimulatedInput::ClickOn(*items[index]);
+        Runner().RunFrames(2);
+    }
+
     TempDataFolder data;
     engine::GameObject* holder = nullptr;
     Tessary::Application::SceneLoadingView* overlay = nullptr;
     std::shared_ptr<Tessary::Application::ApplicationManager> manager;
     std::shared_ptr<RecordingServer> server;
     std::shared_ptr<Tessary::Localization::LocalizationManager> texts;
-    Tessary::UI::MainMenuView* menu = nullptr;
+    // Null once the menu's scene is gone.
+    engine::Ptr<Tessary::UI::MainMenuView> menu;
 };
 
 }  // namespace testsupport
