@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/launcher/ApplicationLauncher.h"
 #include "application/localization/LocalizationManager.h"
 #include "application/scenes/SceneLoadingView.h"
 #include "application/scenes/ScenesLoader.h"
@@ -37,6 +38,8 @@ protected:
         using Container::ContainerManager;
         using namespace Tessary::Application;
         scenes::RegisterScenes(Scenes());
+        // As the launcher leaves them at its first load.
+        ApplicationLauncher::firstLaunch() = false;
         holder = engine::GameObject::Instantiate(scenes::SceneLoadingHolderPrefab());
         engine::GameObject::DontDestroyOnLoad(holder);
         overlay = holder->GetComponentInChildren<SceneLoadingView>(true);
