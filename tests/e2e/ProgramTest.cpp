@@ -25,6 +25,8 @@ TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
                            folder.Path() / "client.log");
     ASSERT_TRUE(program.started);
     ASSERT_TRUE(program.WaitForLine("Scene loaded: MainMenu", std::chrono::seconds(25))) << program.Log();
+    // The menu's first update asks for the balance.
+    ASSERT_TRUE(server.WaitFor("in", "balanceRequest")) << program.Log();
 
     std::vector<std::string> story;
     for (const auto& e : server.Record()) {
@@ -33,7 +35,8 @@ TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
     }
     EXPECT_EQ(story, (std::vector<std::string>{"POST /api/auth/guest", R"({"action":"purchasesRequest","data":""})",
                                                R"({"action":"settingsRequest","data":""})",
-                                               "GET /api/admin/localization"}));
+                                               "GET /api/admin/localization",
+                                               R"({"action":"balanceRequest","data":""})"}));
     EXPECT_EQ(program.Log().find("[error]"), std::string::npos) << program.Log();
     EXPECT_EQ(accounts->Count(testserver::AccountService::GUEST_PATH), 1);
 }
