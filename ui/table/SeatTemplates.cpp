@@ -134,6 +134,7 @@ HandView* BuildHand(GameObject* seat, const SeatPlan& plan, SeatKind kind, UserV
     handObject->Transform().anchoredPosition = plan.hand;
     handObject->Transform().localRotation = plan.handRotation;
     auto* hand = handObject->AddComponent<HandView>();
+    hand->SetObjectToHide(handObject);
     const bool local = kind == SeatKind::Bottom;
     hand->isOpponent = !local;
     hand->userView = engine::Ptr<UserView>(user);
@@ -180,6 +181,7 @@ BubbleView* BuildBubble(GameObject* seat, const SeatPlan& plan) {
     play->GetGameObject().SetActive(false);
     auto* source = object->AddComponent<engine::AudioSource>();
     auto* bubble = object->AddComponent<BubbleView>();
+    bubble->SetObjectToHide(object);
     bubble->_text = engine::Ptr<Text>(text);
     bubble->_playButton = engine::Ptr<engine::Button>(play);
     bubble->_audioSouce = engine::Ptr<engine::AudioSource>(source);
@@ -197,6 +199,8 @@ ProgressBarView* BuildTimer(GameObject* seat, const SeatPlan& plan) {
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->raycastTarget = false;
     auto* bar = object->AddComponent<ProgressBarView>();
+    // Set here: the view is made while hidden, before it could find its own object.
+    bar->SetObjectToHide(object);
     bar->progressBarViewImage = engine::Ptr<engine::Image>(fill);
     object->SetActive(false);
     return bar;
@@ -225,6 +229,7 @@ void BuildSeat(GameObject& root, SeatKind kind) {
     avatarObject->Transform().anchoredPosition = plan.avatar;
     Label(avatarObject, "Picture", "\U0001F464", plan.avatarSize * 0.55f, glm::vec2(plan.avatarSize), {0, 0});
     auto* avatar = avatarObject->AddComponent<UserAvatarView>();
+    avatar->SetObjectToHide(avatarObject);
     avatar->avatarIcon = engine::Ptr<engine::Image>(avatarImage);
     user->userAvatarView = engine::Ptr<UserAvatarView>(avatar);
     auto* badge = Widgets::MakeImage(avatarObject, "TotalBadge", "Circle", {44.0f, 44.0f}, GOLD);
