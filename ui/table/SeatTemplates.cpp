@@ -69,11 +69,11 @@ SeatPlan PlanOf(SeatKind kind) {
                     {-565, 12}, {330, 120}};
         case SeatKind::Left:
             return {"UserView Left", SeatTemplates::SeatSize(kind), {0, 265}, 90, {0, 198}, {0, 170},
-                    {0, 146}, {80, 285}, {70, 245}, {0.0f, 1.0f}, {0, -145}, -90.0f, Color::Bytes(120, 190, 90),
+                    {0, 146}, {80, 285}, {115, 200}, {0.0f, 1.0f}, {0, -145}, -90.0f, Color::Bytes(120, 190, 90),
                     {0, 230}, {210, 190}};
         case SeatKind::Right:
             return {"UserView Right", SeatTemplates::SeatSize(kind), {0, 265}, 90, {0, 198}, {0, 170},
-                    {0, 146}, {-80, 285}, {-70, 245}, {1.0f, 1.0f}, {0, -145}, 90.0f, Color::Bytes(190, 110, 200),
+                    {0, 146}, {-80, 285}, {-115, 200}, {1.0f, 1.0f}, {0, -145}, 90.0f, Color::Bytes(190, 110, 200),
                     {0, 230}, {210, 190}};
     }
     return {};
@@ -99,7 +99,6 @@ Text* PlainLabel(GameObject* parent, const std::string& name, float fontSize, gl
 void Localize(Text* text, const std::string& textId) {
     auto* localized = text->GetGameObject().AddComponent<Localization::LocalizedText>();
     localized->textId = textId;
-    localized->text = engine::Ptr<Text>(text);
 }
 
 void BuildHandTile(GameObject& root, bool local) {
