@@ -103,6 +103,12 @@ std::string TcpPort(AppSettings& s, const std::string& key, const std::string& v
     return "";
 }
 
+std::string StatsSource(AppSettings& s, const std::string& key, const std::string& value) {
+    if (value != "server" && value != "offline") return Expected(key, value, "server or offline");
+    s.statsSource = value;
+    return "";
+}
+
 std::string Level(AppSettings& s, const std::string& key, const std::string& value) {
     return engine::ParseLogLevel(value, s.logLevel) ? "" : Expected(key, value, "info, warning, error or exception");
 }
@@ -134,6 +140,9 @@ constexpr Key kKeys[] = {
     {"product-prefix", Text<&AppSettings::productPrefix>, false},
     {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout, 0.001>, false},
     {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout, 0.001>, false},
+    {"stats-source", StatsSource, false},
+    {"location-service", Text<&AppSettings::locationService>, false},
+    {"translation-host", Text<&AppSettings::translationHost>, false},
 };
 
 const Key* FindKey(const std::string& name) {
@@ -218,7 +227,9 @@ Usage: dominoes [options]
   --help                  this text
 
 Further settings (also flags): store-url, ads-app-id, ads-available, ads-fill,
-ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout.
+ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout,
+stats-source (server or offline: where the statistics page asks), location-service
+and translation-host (HOST[:PORT]; unset, nothing is contacted).
 
 Every option is also a key of the settings file ()" +
            DefaultSettingsFile().string() + R"(), one "key = value" per line; flags win.

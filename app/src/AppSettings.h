@@ -37,6 +37,9 @@ struct AppSettings {
     std::string productPrefix;                   // product-prefix: of the store's product ids
     std::optional<double> restConnectTimeout;    // rest-connect-timeout: seconds
     std::optional<double> restTotalTimeout;      // rest-total-timeout: seconds
+    std::string statsSource;                     // stats-source: server (default) or offline
+    std::string locationService;                 // location-service: the IP-geolocation host; none by default
+    std::string translationHost;                 // translation-host: the translation page's host; none by default
 };
 
 // The outcome of reading settings: the values and the problems found (unknown keys, bad values).
