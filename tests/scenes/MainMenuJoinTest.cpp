@@ -4,6 +4,7 @@
 #include "application/advertisement/IAdvertisementProvider.h"
 #include "engine/core/Time.h"
 #include "foundation/database/records/AdvertisementRecord.h"
+#include "gameplay/Prototype.h"
 #include "tests/scenes/MainMenuFixture.h"
 
 #include <algorithm>
@@ -347,8 +348,9 @@ TEST_P(GameStart, TheJoinedRoomLoadsTheGameSceneWithItsOverlay) {
     EXPECT_EQ(overlay->dots->ActiveSelf(), GetParam().gameSceneOverlay);
     EXPECT_TRUE(OverlayShown());
     ASSERT_TRUE(Runner().RunUntil([&] { return Scenes().ActiveSceneName() == "Game"; }, 10));
-    // The menu heard its last message: the join's answers no longer reach it.
-    EXPECT_EQ(server->MessageGot.Count(), 0u);
+    // The menu heard its last message: the join's answers reach only the table's controller now.
+    EXPECT_EQ(server->MessageGot.Count(), 1u);
+    EXPECT_NE(Tessary::Gameplay::Prototype::prototype().Get(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, GameStart,
