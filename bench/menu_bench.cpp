@@ -91,6 +91,21 @@ void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
 
+// The two halves of that frame apart: the engine's step (layout included), and the drawing.
+void BM_MenuStepWithTheTableChooser(benchmark::State& state) {
+    MenuOnTables menu;
+    for (auto _ : state) menu.engine.Step(1.0 / 60);
+}
+BENCHMARK(BM_MenuStepWithTheTableChooser)->Unit(benchmark::kMillisecond);
+
+void BM_MenuDrawWithTheTableChooser1080p(benchmark::State& state) {
+    MenuOnTables menu;
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) renderer.Render(menu.engine.Scenes(), target);
+}
+BENCHMARK(BM_MenuDrawWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -185,6 +185,15 @@ SpriteHandle Arrow(bool right) {
     return sprite;
 }
 
+// A sliced panel with its gold edge drawn in: one layer where a frame and a panel would be two.
+SpriteHandle PanelCard() {
+    auto sprite = Sprite::Blank("Lobby_Panel", 64, 64, {24, 24, 24, 24});
+    PixelCanvas c(*sprite);
+    c.FillRoundedRect({0, 0}, {64, 64}, 20, CARD_EDGE);
+    c.FillRoundedRect({4, 4}, {60, 60}, 16, Color::Bytes(16, 50, 38));
+    return sprite;
+}
+
 }  // namespace
 
 void LobbySprites::Register() {
@@ -201,6 +210,7 @@ void LobbySprites::Register() {
     Sprites::AddGenerator("Lobby_Private", [] { return RoomPicture(true); });
     Sprites::AddGenerator("Lobby_ArrowLeft", [] { return Arrow(false); });
     Sprites::AddGenerator("Lobby_ArrowRight", [] { return Arrow(true); });
+    Sprites::AddGenerator("Lobby_Panel", [] { return PanelCard(); });
 }
 
 }  // namespace Tessary::UI
