@@ -19,6 +19,7 @@
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
 #include "server/offline/OfflineServerManager.h"
+#include "scenes/DeveloperTools.h"
 #include "scenes/SceneRegistry.h"
 
 #include <chrono>
@@ -91,7 +92,9 @@ int RunApplication(const AppSettings& settings) {
     Tessary::Application::InstallShellHooks();
     engine::InstallUiSystems(engine);
     scenes::RegisterScenes(engine.Scenes());
-    engine.Scenes().LoadScene(scenes::kStartScene);
+    scenes::DeveloperToolsOptions tools{settings.devServerPicker, settings.devDebugText, settings.devTcpServer};
+    engine.Scenes().LoadScene(scenes::StartSceneName(tools));
+    scenes::InstallDeveloperTools(tools);
     std::unique_ptr<engine::WindowRunner> window;
     if (!settings.headless) {
         window = std::make_unique<engine::WindowRunner>(engine);
