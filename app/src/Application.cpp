@@ -10,6 +10,8 @@
 #include "application/services/UpdateCheckerView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/LayoutSystem.h"
 #include "engine/runtime/UiSystems.h"
 #include "engine/runtime/WindowRunner.h"
 #include "platform/device/Device.h"
@@ -53,6 +55,12 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
     }
 }
 
+// Lays out and draws what the loaded scenes show now, outside the frame loop.
+void DrawFrameNow(engine::Engine& engine) {
+    engine::LayoutSystem::Run(engine.Scenes());
+    if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->OnRender();
+}
+
 // Hands each setting to the layer that uses it.
 void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
@@ -92,9 +100,8 @@ int RunApplication(const AppSettings& settings) {
     Tessary::Application::InstallShellHooks();
     engine::InstallUiSystems(engine);
     scenes::RegisterScenes(engine.Scenes());
-    scenes::DeveloperToolsOptions tools{settings.devServerPicker, settings.devDebugText, settings.devTcpServer};
-    engine.Scenes().LoadScene(scenes::StartSceneName(tools));
-    scenes::InstallDeveloperTools(tools);
+    // The window opens before the start-up scene loads: start-up's first states block on the
+    // sign-in, and the player sees the loading overlay meanwhile, not nothing.
     std::unique_ptr<engine::WindowRunner> window;
     if (!settings.headless) {
         window = std::make_unique<engine::WindowRunner>(engine);
@@ -103,8 +110,13 @@ int RunApplication(const AppSettings& settings) {
             window.reset();
         }
     }
+    if (window) Tessary::Application::ApplicationLauncher::ShowFrameNow() = [&engine] { DrawFrameNow(engine); };
+    scenes::DeveloperToolsOptions tools{settings.devServerPicker, settings.devDebugText, settings.devTcpServer};
+    engine.Scenes().LoadScene(scenes::StartSceneName(tools));
+    scenes::InstallDeveloperTools(tools);
     RunFrames(engine, window.get(), settings);
     engine.Quit();
+    Tessary::Application::ApplicationLauncher::ShowFrameNow() = nullptr;
     window.reset();
     platform::Device::SetQuitHook(nullptr);
     return 0;

@@ -20,7 +20,10 @@ namespace testsupport {
 // Runs the real program as its own process, its log going to a file.
 class ProgramProcess {
 public:
-    ProgramProcess(const std::vector<std::string>& args, const std::filesystem::path& logFile) : logFile(logFile) {
+    // `environment` entries ("NAME=value") replace or add to the test's own.
+    ProgramProcess(const std::vector<std::string>& args, const std::filesystem::path& logFile,
+                   const std::vector<std::string>& environment = {})
+        : logFile(logFile) {
         std::vector<std::string> argv{std::string(DOMINOES_BINARY_DIR) + "/app/dominoes"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw;
@@ -30,7 +33,18 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        started = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0;
+        std::vector<std::string> env = environment;
+        for (char** e = environ; *e; ++e) {
+            std::string entry(*e);
+            std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const auto& given : environment) replaced = replaced || given.rfind(name + "=", 0) == 0;
+            if (!replaced) env.push_back(entry);
+        }
+        std::vector<char*> rawEnv;
+        for (auto& e : env) rawEnv.push_back(e.data());
+        rawEnv.push_back(nullptr);
+        started = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), rawEnv.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~ProgramProcess() {

@@ -1,11 +1,11 @@
 #include "application/developer/DebugGUI.h"
 #include "application/developer/DebugServer.h"
+#include "application/localization/BuiltInTexts.h"
 #include "application/scenes/SceneLoadingView.h"
 #include "engine/core/Screen.h"
 #include "engine/runtime/Screenshot.h"
 #include "engine/ui/Text.h"
 #include "foundation/container/ContainerManager.h"
-#include "platform/storage/KeyValueStore.h"
 #include "scenes/DeveloperTools.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/support/EngineFixture.h"
@@ -55,7 +55,7 @@ TEST_F(DeveloperTools, ThePickerFitsItsTextsInEveryLanguageAndShape) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        platform::KeyValueStore::Current().SetString("en", c.language);
+        Tessary::Localization::BuiltInTexts::SetLanguage(c.language);
         Scenes().LoadScene("DebugServer");
         Runner().Step();
         Runner().Step();
