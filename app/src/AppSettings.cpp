@@ -138,6 +138,7 @@ constexpr Key kKeys[] = {
     {"admin-server", Text<&AppSettings::adminServer>, false},
     {"ca-file", Path<&AppSettings::caFile>, false},
     {"log-level", Level, false},
+    {"dump-scene", Path<&AppSettings::dumpScene>, false},
     {"store-url", Text<&AppSettings::storeUrl>, false},
     {"ads-app-id", Text<&AppSettings::adsAppId>, false},
     {"ads-available", OptionalFlag<&AppSettings::adsAvailable>, false},
@@ -232,6 +233,7 @@ Usage: dominoes [options]
                           the administration host (texts, password reset)
   --ca-file PATH          an extra trusted certificate authority
   --log-level LEVEL       info, warning, error or exception
+  --dump-scene FILE       at exit, write the scene tree as JSON to FILE
   --help                  this text
 
 Developer tools:

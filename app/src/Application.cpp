@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/SceneDump.h"
 #include "engine/ui/LayoutSystem.h"
 #include "engine/runtime/UiSystems.h"
 #include "engine/runtime/WindowRunner.h"
@@ -115,6 +116,7 @@ int RunApplication(const AppSettings& settings) {
     engine.Scenes().LoadScene(scenes::StartSceneName(tools));
     scenes::InstallDeveloperTools(tools);
     RunFrames(engine, window.get(), settings);
+    if (!settings.dumpScene.empty()) engine::SceneDump::Write(engine, settings.dumpScene);
     engine.Quit();
     Tessary::Application::ApplicationLauncher::ShowFrameNow() = nullptr;
     window.reset();

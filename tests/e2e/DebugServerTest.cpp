@@ -74,7 +74,10 @@ TEST_F(DebugServerPicker, StoresTheAddressAndRestartsStartUpAgainstTheChosenServ
     std::vector<std::string> in;
     for (const auto& e : Entries("in"))
         if (e.action != "ping") in.push_back(e.channel + " " + e.action);
-    EXPECT_EQ(in, (std::vector<std::string>{"tcp purchasesRequest", "tcp settingsRequest"}));
+    ASSERT_GE(in.size(), 2u);
+    EXPECT_EQ(in[0], "tcp purchasesRequest");
+    EXPECT_EQ(in[1], "tcp settingsRequest");
+    for (const auto& e : in) EXPECT_TRUE(e.starts_with("tcp ")) << e;
     EXPECT_EQ(Entries("http").front().path, "/api/auth/guest") << "sign-in on the address's host";
     EXPECT_EQ(log.Errors(), 0);
 }

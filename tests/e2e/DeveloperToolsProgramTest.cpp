@@ -1,4 +1,4 @@
-#include "tests/e2e/ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
