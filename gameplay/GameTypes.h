@@ -4,9 +4,9 @@
 
 namespace Tessary::Gameplay {
 
-// The games the server runs. A room's "gameType" text is a value's name, so the names below are
-// the one table the lobby sends and the table reads.
-enum class GameTypes { DOMINO101 = 0, TELEPHONE = 1, OKEY = 2, BACKGAMMON = 3 };
+// The game variants; a room's gameType text carries the member name. Only DOMINO101 and
+// TELEPHONE are played.
+enum class GameTypes : int { DOMINO101 = 0, TELEPHONE = 1, OKEY = 2, BACKGAMMON = 3 };
 
 constexpr auto EnumNames(GameTypes) {
     using enum GameTypes;

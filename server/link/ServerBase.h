@@ -3,6 +3,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Subscription.h"
 #include "foundation/container/IContainerItem.h"
+#include "server/link/EnvelopeData.h"
 #include "server/link/HeldRequests.h"
 #include "server/link/RequestCode.h"
 
@@ -32,8 +33,9 @@ public:
     engine::Signal<const std::string&> RoomJoinFailed;
     engine::Signal<> UserCreated;
     engine::Signal<> ConnectionLost;
-    // One raise per received envelope: its action and data texts.
-    engine::Signal<const std::string&, const std::string&> MessageGot;
+    // One raise per received envelope: its action and its data (null when the envelope's data
+    // was null or missing; a listener taking a text reads that as "").
+    engine::Signal<const std::string&, const EnvelopeData&> MessageGot;
 
     ServerBase();
     ~ServerBase() override;
@@ -79,7 +81,7 @@ protected:
     void OnUserCreated() { UserCreated.Raise(); }
     void OnRoomJoined() { RoomJoined.Raise(); }
     void OnRoomJoinFailed(const std::string& error) { RoomJoinFailed.Raise(error); }
-    void OnMessageGet(const std::string& requestCode, const std::string& data) { MessageGot.Raise(requestCode, data); }
+    void OnMessageGet(const std::string& requestCode, const EnvelopeData& data) { MessageGot.Raise(requestCode, data); }
     void SetInRoom(bool value) { inRoom = value; }
     // For the Send of an implementation, first: true when the request was held for the reopened
     // connection and must not go out now.

@@ -33,11 +33,11 @@ public:
     // Lays a played tile after the last real one (clearing any ghosts first) and returns its
     // pose. `spinner` is the step's vertical tile or null: when it is a double, the first laid
     // tile showing it (either way round) becomes the spinner, or none. Advances TurnNumber.
-    const LaidTile& Lay(TableRules rules, const Server::Data::Tile& tile, Gameplay::GameSide side,
-                        const Server::Data::Tile* spinner = nullptr);
+    const LaidTile& Lay(TableRules rules, const ::Server::Data::Tile& tile, Gameplay::GameSide side,
+                        const ::Server::Data::Tile* spinner = nullptr);
     // Lays a ghost: a possible move, laid from the last real state and memory so that it lies
     // where that tile would land; changes neither the memory nor earlier ghosts.
-    const LaidTile& LayGhost(TableRules rules, const Server::Data::Tile& tile, Gameplay::GameSide side);
+    const LaidTile& LayGhost(TableRules rules, const ::Server::Data::Tile& tile, Gameplay::GameSide side);
     // Removes every ghost; the real tiles, memory and turn number stay.
     void ClearGhosts();
     // Restarts the line for a new round: one fresh state, no tiles, turn number 0; the memory
@@ -60,8 +60,8 @@ public:
 
 private:
     const TableState& LastRealState() const { return states[realTiles]; }
-    PlacementInput InputFor(const Server::Data::Tile& tile, Gameplay::GameSide side) const;
-    void FindSpinner(const Server::Data::Tile* spinner);
+    PlacementInput InputFor(const ::Server::Data::Tile& tile, Gameplay::GameSide side) const;
+    void FindSpinner(const ::Server::Data::Tile* spinner);
 
     TableLayoutSettings settings;
     std::vector<TableState> states;
