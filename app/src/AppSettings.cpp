@@ -103,6 +103,13 @@ std::string TcpPort(AppSettings& s, const std::string& key, const std::string& v
     return "";
 }
 
+std::string DevTcpServer(AppSettings& s, const std::string& key, const std::string& value) {
+    int port = 0;
+    if (!ParseNumber(value, port) || port < 0 || port > 65535) return Expected(key, value, "a port number");
+    s.devTcpServer = port;
+    return "";
+}
+
 std::string StatsSource(AppSettings& s, const std::string& key, const std::string& value) {
     if (value != "server" && value != "offline") return Expected(key, value, "server or offline");
     s.statsSource = value;
@@ -141,6 +148,9 @@ constexpr Key kKeys[] = {
     {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout, 0.001>, false},
     {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout, 0.001>, false},
     {"stats-source", StatsSource, false},
+    {"dev-server-picker", Flag<&AppSettings::devServerPicker>, true},
+    {"dev-debug-text", Flag<&AppSettings::devDebugText>, true},
+    {"dev-tcp-server", DevTcpServer, false},
     {"location-service", Text<&AppSettings::locationService>, false},
     {"translation-host", Text<&AppSettings::translationHost>, false},
 };
@@ -225,6 +235,11 @@ Usage: dominoes [options]
   --log-level LEVEL       info, warning, error or exception
   --dump-scene FILE       at exit, write the scene tree as JSON to FILE
   --help                  this text
+
+Developer tools:
+  --dev-server-picker     start in the game-server picker instead of start-up
+  --dev-debug-text        draw the line of diagnostic text at the top
+  --dev-tcp-server PORT   run the TCP test server on 127.0.0.1:PORT (0 picks one)
 
 Further settings (also flags): store-url, ads-app-id, ads-available, ads-fill,
 ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout,

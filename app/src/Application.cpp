@@ -22,6 +22,7 @@
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
 #include "server/offline/OfflineServerManager.h"
+#include "scenes/DeveloperTools.h"
 #include "scenes/SceneRegistry.h"
 
 #include <chrono>
@@ -111,7 +112,9 @@ int RunApplication(const AppSettings& settings) {
         }
     }
     if (window) Tessary::Application::ApplicationLauncher::ShowFrameNow() = [&engine] { DrawFrameNow(engine); };
-    engine.Scenes().LoadScene(scenes::kStartScene);
+    scenes::DeveloperToolsOptions tools{settings.devServerPicker, settings.devDebugText, settings.devTcpServer};
+    engine.Scenes().LoadScene(scenes::StartSceneName(tools));
+    scenes::InstallDeveloperTools(tools);
     RunFrames(engine, window.get(), settings);
     if (!settings.dumpScene.empty()) engine::SceneDump::Write(engine, settings.dumpScene);
     engine.Quit();
