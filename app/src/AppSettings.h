@@ -24,6 +24,8 @@ struct AppSettings {
     std::string adminServer;
     std::filesystem::path caFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    // --sound on|off: when given, the sound effects' setting for this run (not stored).
+    std::optional<bool> sound;
     bool help = false;
 
     // Settings without a flag of their own in the usage line (file keys, also taken as flags).

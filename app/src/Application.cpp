@@ -6,6 +6,7 @@
 #include "application/launcher/ApplicationLauncher.h"
 #include "application/services/ShellHooks.h"
 #include "application/services/UpdateCheckerView.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/UiSystems.h"
@@ -14,6 +15,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TlsTrust.h"
+#include "server/account/ApplicationManager.h"
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
 #include "scenes/SceneRegistry.h"
@@ -49,7 +51,8 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
     }
 }
 
-// Hands each setting to the layer that uses it.
+}  // namespace
+
 void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
     platform::DataFolder::SetPath(settings.dataDir);
@@ -67,6 +70,7 @@ void ApplySettings(const AppSettings& settings) {
     if (settings.adsFill) ads.fill = *settings.adsFill;
     if (settings.adsVideoSeconds) ads.rewardedVideoSeconds = *settings.adsVideoSeconds;
     if (!settings.productPrefix.empty()) Tessary::Application::ProductIds::Prefix() = settings.productPrefix;
+    if (settings.sound) Tessary::Application::ApplicationManager::StartUpSoundsOn() = *settings.sound;
     platform::HttpSettings http;
     auto milliseconds = [](double s) { return std::chrono::milliseconds(static_cast<long long>(s * 1000)); };
     if (settings.restConnectTimeout) http.connectTimeout = milliseconds(*settings.restConnectTimeout);
@@ -74,10 +78,9 @@ void ApplySettings(const AppSettings& settings) {
     platform::HttpClient::SetSettings(http);
 }
 
-}  // namespace
-
 int RunApplication(const AppSettings& settings) {
     ApplySettings(settings);
+    engine::AudioSystem::Open({.headless = settings.headless});
     engine::Engine engine;
     platform::Device::SetQuitHook([&engine] { engine.Quit(); });
     Tessary::Application::ApplicationLauncher::PrepareProcess() = [] { platform::Device::SetKeepScreenAwake(true); };
@@ -96,6 +99,7 @@ int RunApplication(const AppSettings& settings) {
     RunFrames(engine, window.get(), settings);
     engine.Quit();
     window.reset();
+    engine::AudioSystem::Close();
     platform::Device::SetQuitHook(nullptr);
     return 0;
 }
