@@ -38,7 +38,7 @@ std::string ToEnvelope(const std::vector<float>& samples) {
 
 std::vector<float> FromEnvelope(const std::string& text) {
     auto package = JsonSerializer::Deserialize<std::shared_ptr<Package>>(text);
-    auto message = JsonSerializer::Deserialize<std::shared_ptr<ChatMesaageData>>(package->data);
+    auto message = JsonSerializer::Deserialize<std::shared_ptr<ChatMesaageData>>(package->data.Text());
     return VoiceMessage::ToFloatArray(std::span<const std::uint8_t>(message->messageVoice->data(), message->messageVoice->size()));
 }
 
