@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
+#include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
 #include "ui/table/CustomGrid.h"
 #include "ui/table/HandView.h"
@@ -122,6 +123,9 @@ void BuildGameScene(engine::Scene&) {
     prototype->gameplayMainRect = engine::Ptr<GameObject>(mainRect);
     prototype->parent = engine::Ptr<GameObject>(mainRect);
     prototype->tableSkin = engine::Ptr<engine::Image>(skin);
+
+    // The sounds and bursts the handlers and views play by id, registered while the scene lives.
+    Common::Effects::Catalog::EffectsCatalog::CreateSystem();
 }
 
 }  // namespace scenes
