@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/chat/VoiceMessage.h"
+#include "tests/support/DiskAudio.h"
 #include "gameplay/IPlayerActions.h"
 #include "ui/table/BubbleView.h"
 #include "ui/table/HoldButton.h"
@@ -315,6 +316,32 @@ TEST_F(SeatViews, AVoiceBubblePlaysItsSamplesAndKeepsItsButtonWhenItReplacesAnot
     seat->ShowMessageBubble("text again", 5.0f);
     Run(0.3);
     EXPECT_FALSE(bubble->_playButton->GetGameObject().ActiveSelf());
+}
+
+// Pressed where a player would press it, the voice bubble's button plays the message: through
+// SDL's disk driver the output holds the tone for the clip's length at its pitch.
+TEST_F(SeatViews, TheVoiceBubblesButtonPlaysTheMessageAtItsPitch) {
+    testsupport::DiskAudio audio;
+    ASSERT_TRUE(audio.Opened());
+    std::vector<float> tone(16000);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265358979 * 440 * static_cast<double>(i) / 16000.0));
+    UserView* seat = Seat(SeatKind::Top);
+    seat->ObjectToHide()->SetActive(true);
+    seat->ShowMessageBubble(std::nullopt, 30.0f, Common::Chat::VoiceMessage::ToByteArray(tone));
+    Run(0.5);
+    std::size_t from = audio.Frames();
+    SimulatedInput::ClickOn(Bubble(seat)->_playButton->GetGameObject());
+    Runner().Step();
+    ASSERT_TRUE(Bubble(seat)->_audioSouce->IsPlaying());
+    ASSERT_TRUE(audio.WaitForFrames(from + 44100 + 8192));
+    auto left = audio.Left(from);
+    auto loud = testsupport::DiskAudio::Loud(left);
+    std::vector<std::int16_t> heard(left.begin() + static_cast<std::ptrdiff_t>(loud.first),
+                                    left.begin() + static_cast<std::ptrdiff_t>(loud.first + loud.count));
+    double seconds = static_cast<double>(heard.size()) / 44100;
+    EXPECT_NEAR(seconds, 1.0, 0.02);
+    EXPECT_NEAR(testsupport::DiskAudio::ZeroCrossings(heard) / seconds, 880.0, 10.0);
 }
 
 TEST_F(SeatViews, BubblesDrawEmoticonsAndShowOtherTagsAsTyped) {
