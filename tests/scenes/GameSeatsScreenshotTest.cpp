@@ -67,9 +67,9 @@ std::shared_ptr<Player> MakePlayer(int id, const std::string& name, int team, in
     return player;
 }
 
-class GameTableScreenshot : public testsupport::EngineFixture, public ::testing::WithParamInterface<const char*> {
+class GameSeatsScreenshot : public testsupport::EngineFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    GameTableScreenshot() {
+    GameSeatsScreenshot() {
         scenes::RegisterScenes(Scenes());
         manager = std::make_shared<Tessary::Application::ApplicationManager>();
         manager->IsMultiplayer = true;
@@ -79,7 +79,7 @@ protected:
         texts = std::make_shared<Tessary::Localization::LocalizationManager>();
         ContainerManager::Add<Tessary::Localization::LocalizationManager>(texts);
     }
-    ~GameTableScreenshot() override {
+    ~GameSeatsScreenshot() override {
         ContainerManager::Clear();
         engine::Screen::SetSize(1920, 1080);
     }
@@ -172,7 +172,7 @@ protected:
     UserView* right = nullptr;
 };
 
-TEST_P(GameTableScreenshot, FourSeatsAroundTheTable) {
+TEST_P(GameSeatsScreenshot, FourSeatsAroundTheTable) {
     texts->ChangeLanguage(GetParam());
     engine::Random::Seed(3);
     SetTheTable();
@@ -182,7 +182,7 @@ TEST_P(GameTableScreenshot, FourSeatsAroundTheTable) {
         engine::Screen::SetSize(size.x, size.y);
         auto shot = engine::Screenshot::Capture(Engine());
         auto folder = std::filesystem::path(DOMINOES_BINARY_DIR) / "screenshots";
-        EXPECT_TRUE(shot->SavePng(folder / ("game-table-" + std::string(GetParam()) + "-" + shape + ".png")));
+        EXPECT_TRUE(shot->SavePng(folder / ("game-seats-" + std::string(GetParam()) + "-" + shape + ".png")));
 
         // The names, one cut; the scores with the memory score; both team labels.
         for (const char* name : {"Alice", "Иван", "Alexandrov...", "Светлана"}) EXPECT_TRUE(Shows(name)) << name;
@@ -236,6 +236,6 @@ TEST_P(GameTableScreenshot, FourSeatsAroundTheTable) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GameTableScreenshot, ::testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, GameSeatsScreenshot, ::testing::Values("en", "ru"));
 
 }  // namespace
