@@ -43,6 +43,10 @@ void LocalizedText::Init(engine::Text* widget) {
 
 void LocalizedText::OnCreated() {
     managerRegistered = LocalizationManager::ManagerRegistered().Add(this, &LocalizedText::OnManagerRegistered);
+    // From creation on, not only once started: a text on a page that has not been shown yet must
+    // not come up in the language it was built in.
+    if (auto manager = LocalizationManager::Registered())
+        languageChanged = manager->LangaugeChanged.Add(this, &LocalizedText::LoadText);
 }
 
 void LocalizedText::OnStart() {

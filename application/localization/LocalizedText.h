@@ -12,7 +12,8 @@ namespace Tessary::Localization {
 // Shows the translation of a text id on a text widget and follows language changes. Until a
 // LocalizationManager is registered the translation comes from the built-in table in the
 // player's language (BuiltInTexts); for ids without a text the widget keeps its own text.
-// Subscribes to the manager registered when it starts, or to the one registered later while it
+// Subscribes to the manager registered when it is created (so that a text on a page not shown
+// yet follows a language change too) or starts, or to the one registered later while it
 // lives (re-translating then); the subscriptions end with the component. Owned by its
 // GameObject; main thread only.
 class LocalizedText : public engine::Component {

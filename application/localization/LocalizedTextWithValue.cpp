@@ -51,6 +51,13 @@ void LocalizedTextWithValue::OverrideLocalizedText() {
     engine::GameObject::Destroy(plain);
 }
 
+void LocalizedTextWithValue::OnCreated() {
+    // From creation on, not only once started: a label on a page that has not been shown yet must
+    // not come up in the language it was built in.
+    if (auto manager = LocalizationManager::Registered())
+        languageChanged = manager->LangaugeChanged.Add(this, &LocalizedTextWithValue::LoadText);
+}
+
 void LocalizedTextWithValue::OnStart() {
     if (!textComponent) Init(GetGameObject().GetComponent<engine::Text>());
     if (auto manager = LocalizationManager::Registered())
