@@ -1,11 +1,18 @@
 #pragma once
 
 #include "engine/ui/InputField.h"
+#include "foundation/gui/IDisplayer.h"
+#include "platform/net/TlsTrust.h"
+#include "server/commands/RestAddress.h"
+#include "server/link/GoConnector.h"
+#include "server/signin/AuthorizationState.h"
 #include "tests/scenes/MainMenuFixture.h"
 #include "ui/lobby/account/AccountView.h"
 #include "ui/lobby/settings/SettingsView.h"
 #include "ui/lobby/signin/AuthorizationView.h"
 #include "ui/lobby/statistics/StatisticsView.h"
+#include "tools/testserver/src/AccountService.h"
+#include "tools/testserver/src/TestServer.h"
 
 #include <string>
 
@@ -48,6 +55,36 @@ protected:
     Tessary::UI::AuthorizationView* SignInPanel() { return FindComponent<Tessary::UI::AuthorizationView>(); }
     Tessary::UI::StatisticsView* StatisticsPage() { return FindComponent<Tessary::UI::StatisticsView>(); }
     Tessary::UI::AccountView* AccountPage() { return FindComponent<Tessary::UI::AccountView>(); }
+};
+
+// The same with the test server's account service on loopback (TLS for the sign-in routes, plain
+// HTTP for the password reset) behind the REST calls; the game server stays a recording facade.
+class SignInFixture : public SettingsFixture {
+protected:
+    SignInFixture() {
+        testServer.Start();
+        accounts = testserver::AccountService::Install(testServer);
+        Tessary::Server::GoConnector::IP() = testServer.TlsAddress();
+        platform::TlsTrust::SetExtraCaFile(testServer.CaFile());
+        Tessary::Server::Commands::RestAddress::SetAdminServer("http://127.0.0.1:" + std::to_string(testServer.AdminPort()));
+    }
+    ~SignInFixture() override {
+        testServer.Stop();
+        platform::TlsTrust::SetExtraCaFile("");
+    }
+    // Shows the panel for a sign-in flow no screen waits for, as a screen shows it.
+    void ShowPanel(Tessary::Application::Install::States::AuthorizationState::ErrorHandler onError = nullptr) {
+        state = std::make_shared<Tessary::Application::Install::States::AuthorizationState>(std::move(onError));
+        data = std::make_shared<Tessary::UI::AuthorizationViewData>(state);
+        Container::ContainerManager::Get<Common::GUI::IDisplayer>()->Display(data);
+        state->OnEnterState();
+        Runner().RunFrames(2);
+    }
+
+    testserver::TestServer testServer;
+    std::shared_ptr<testserver::AccountService> accounts;
+    std::shared_ptr<Tessary::Application::Install::States::AuthorizationState> state;
+    std::shared_ptr<Tessary::UI::AuthorizationViewData> data;
 };
 
 }  // namespace testsupport

@@ -32,8 +32,15 @@ std::string TopStats(int id, const char* name, int score, int position, int wins
            std::to_string(position) + R"(,"losses":)" + std::to_string(losses) + R"(,"wins":)" + std::to_string(wins) + "}";
 }
 
-class SettingsScreenshot : public testsupport::SettingsFixture, public ::testing::WithParamInterface<const char*> {
+template <typename Fixture>
+class Shooting : public Fixture, public ::testing::WithParamInterface<const char*> {
 protected:
+    using Fixture::Runner;
+    using Fixture::Engine;
+    using Fixture::ShowsText;
+    using Fixture::Tr;
+    using Fixture::TextsThatDoNotFit;
+
     // Saves the step at each window shape, and checks there that `expected` (text ids) and
     // `literal` texts are shown and that no shown text overflows its box.
     void Shoot(const std::string& step, const std::vector<std::string>& expected, const std::vector<std::string>& literal = {}) {
@@ -42,7 +49,7 @@ protected:
             engine::Screen::SetSize(size.x, size.y);
             Runner().Step();
             auto folder = std::filesystem::path(DOMINOES_BINARY_DIR) / "screenshots";
-            std::string name = "settings-" + std::string(GetParam()) + "-" + step + "-" + std::to_string(size.x) + "x" +
+            std::string name = "settings-" + std::string(this->GetParam()) + "-" + step + "-" + std::to_string(size.x) + "x" +
                                std::to_string(size.y) + ".png";
             EXPECT_TRUE(engine::Screenshot::Save(Engine(), folder / name));
             for (const auto& id : expected) {
@@ -56,6 +63,10 @@ protected:
         Runner().Step();
     }
 };
+
+using SettingsScreenshot = Shooting<testsupport::SettingsFixture>;
+// The sign-in panel against the test server's account service, opened as a screen opens it.
+using SignInScreenshot = Shooting<testsupport::SignInFixture>;
 
 TEST_P(SettingsScreenshot, SettingsPagesInTheLanguage) {
     texts->ChangeLanguage(GetParam());
@@ -103,34 +114,6 @@ TEST_P(SettingsScreenshot, SettingsPagesInTheLanguage) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
-// The sign-in panel against the test server's account service, opened as a screen opens it.
-class SignInScreenshot : public SettingsScreenshot {
-protected:
-    SignInScreenshot() {
-        testServer.Start();
-        accounts = testserver::AccountService::Install(testServer);
-        Tessary::Server::GoConnector::IP() = testServer.TlsAddress();
-        platform::TlsTrust::SetExtraCaFile(testServer.CaFile());
-        Tessary::Server::Commands::RestAddress::SetAdminServer("http://127.0.0.1:" + std::to_string(testServer.AdminPort()));
-    }
-    ~SignInScreenshot() override {
-        testServer.Stop();
-        platform::TlsTrust::SetExtraCaFile("");
-    }
-    // Shows the panel for a sign-in flow with no screen waiting for it, so that it stays up.
-    void ShowPanel() {
-        state = std::make_shared<AuthorizationState>(nullptr);
-        data = std::make_shared<AuthorizationViewData>(state);
-        Container::ContainerManager::Get<Common::GUI::IDisplayer>()->Display(data);
-        state->OnEnterState();
-        Runner().RunFrames(2);
-    }
-
-    testserver::TestServer testServer;
-    std::shared_ptr<testserver::AccountService> accounts;
-    std::shared_ptr<AuthorizationState> state;
-    std::shared_ptr<AuthorizationViewData> data;
-};
 
 TEST_P(SignInScreenshot, EveryPartOfTheSignInPanelInTheLanguage) {
     texts->ChangeLanguage(GetParam());
