@@ -40,4 +40,18 @@ Color32 Sprite::PixelAt(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
+bool Sprite::Opaque() const {
+    if (opaque >= 0) return opaque == 1;
+    opaque = 1;
+    for (int y = 0; surface && y < surface->h && opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x)
+            if (row[4 * x + 3] != 255) {
+                opaque = 0;
+                break;
+            }
+    }
+    return opaque == 1;
+}
+
 }  // namespace engine

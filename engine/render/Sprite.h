@@ -35,12 +35,15 @@ public:
     SDL_Surface* Surface() const { return surface; }
     // The pixel at (x, y) from the upper-left corner (transparent outside).
     Color32 PixelAt(int x, int y) const;
+    // Whether every pixel is fully opaque (found on the first call, once the sprite is made).
+    bool Opaque() const;
 
 private:
     std::string name;
     SDL_Surface* surface;
     glm::vec4 border;
     std::uint64_t id;
+    mutable int opaque = -1;
 };
 
 // A shared handle to a sprite; null means no sprite.
