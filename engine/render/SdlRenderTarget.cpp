@@ -133,6 +133,7 @@ const SdlRenderTarget::CachedTexture* SdlRenderTarget::TextureFor(const SpriteHa
         return it->second.texture ? &it->second : nullptr;
     }
     SDL_Surface* pixels = sprite->Surface();
+    if (!pixels || source.Right() > pixels->w || source.Bottom() > pixels->h) return nullptr;
     CachedTexture cached;
     cached.sprite = sprite;
     cached.lastUsed = frame;

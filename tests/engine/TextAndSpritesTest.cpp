@@ -8,7 +8,10 @@
 #include "engine/text/Unicode.h"
 #include "engine/ui/Widgets.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -125,6 +128,45 @@ TEST(SpritesTest, EveryTileFaceHasItsPipsWhereTheyBelong) {
                         }
                 }
             }
+}
+
+TEST(SpritesTest, TheBakedFilesHoldTheDrawnPixelsAndAreReadOnlyWhenDrawn) {
+    if (!std::filesystem::exists(engine::DrawnSprites::Directory() / "Tile_1_00.png"))
+        GTEST_SKIP() << "the sprites were not baked into " << engine::DrawnSprites::Directory();
+    for (const char* name : {"Tile_1_36", "TileBack_2", "Table_3", "Gift_4", "Emoticon_7", "Button", "Frame"}) {
+        SCOPED_TRACE(name);
+        auto drawn = engine::DrawnSprites::Draw(name);
+        auto baked = engine::DrawnSprites::LoadBaked(name);
+        ASSERT_TRUE(drawn && baked);
+        // Size and border come from the file's header and the catalogue, before any pixel is read.
+        EXPECT_EQ(baked->Width(), drawn->Width());
+        EXPECT_EQ(baked->Height(), drawn->Height());
+        EXPECT_EQ(baked->Border(), drawn->Border());
+        int different = 0;
+        for (int y = 0; y < drawn->Height(); ++y)
+            for (int x = 0; x < drawn->Width(); ++x) different += baked->PixelAt(x, y) == drawn->PixelAt(x, y) ? 0 : 1;
+        EXPECT_EQ(different, 0);
+    }
+    EXPECT_EQ(engine::DrawnSprites::Names().size(),
+              static_cast<std::size_t>(engine::DrawnSprites::TILE_SETS * 50 + engine::DrawnSprites::TABLE_SKINS +
+                                       engine::DrawnSprites::GIFTS + engine::DrawnSprites::EMOTICON_COUNT + 7));
+}
+
+TEST(SpritesTest, ASpriteWithALoaderReadsItsPixelsOnceAndOnlyWhenAsked) {
+    int loads = 0;
+    engine::Sprite sprite("Later", 8, 4, {1, 1, 1, 1}, [&loads] {
+        ++loads;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+        return s;
+    });
+    EXPECT_EQ(sprite.Width(), 8);
+    EXPECT_EQ(sprite.Height(), 4);
+    EXPECT_EQ(loads, 0) << "naming and sizing a sprite reads no pixel";
+    EXPECT_EQ(sprite.PixelAt(3, 2), (engine::Color32{10, 20, 30, 255}));
+    EXPECT_TRUE(sprite.Opaque());
+    ASSERT_NE(sprite.Surface(), nullptr);
+    EXPECT_EQ(loads, 1);
 }
 
 TEST(FontsTest, TheShippedFontsDrawLatinCyrillicAndEmoji) {
