@@ -42,10 +42,11 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
         ++frames;
         if (window) {
             if (!window->RunFrame(seconds)) break;
+            window->WaitForNextFrame(now + frame);
         } else {
             engine.Step(seconds);
+            std::this_thread::sleep_until(now + frame);
         }
-        std::this_thread::sleep_until(now + frame);
     }
 }
 
