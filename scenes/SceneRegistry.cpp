@@ -1,5 +1,7 @@
 #include "scenes/SceneRegistry.h"
 
+#include "scenes/GameScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/StartUpScene.h"
 
 namespace scenes {
@@ -7,8 +9,8 @@ namespace scenes {
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("DebugServer", [](engine::Scene&) {});
     scenes.Register("ApplicationInstaller", BuildStartUpScene);
-    scenes.Register("MainMenu", [](engine::Scene&) {});
-    scenes.Register("Game", [](engine::Scene&) {});
+    scenes.Register("MainMenu", BuildMainMenuScene);
+    scenes.Register("Game", BuildGameScene);
 }
 
 }  // namespace scenes

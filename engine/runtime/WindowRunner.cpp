@@ -107,6 +107,9 @@ void WindowRunner::PollEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
                     event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     if (auto* render = engine.GetSystem<RenderSystem>()) render->Invalidate();
+                // A minimised window has lost the focus the way a phone's backgrounded game does.
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetFocus(false);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetFocus(true);
                 break;
             case SDL_KEYDOWN: {
                 KeyCode key = MapKey(event.key.keysym.sym);

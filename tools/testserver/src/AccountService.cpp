@@ -1,5 +1,7 @@
 #include "tools/testserver/src/AccountService.h"
 
+#include "tools/testserver/src/AccountBook.h"
+
 #include "foundation/serialization/JsonSerializer.h"
 #include "server/data/User.h"
 
@@ -75,16 +77,21 @@ std::shared_ptr<AccountService> AccountService::Install(TestServer& server) {
 }
 
 int AccountService::AddAccount(Account account) {
-    std::lock_guard lock(mutex);
-    if (account.id == 0) account.id = nextId++;
-    accounts.push_back(account);
+    {
+        std::lock_guard lock(mutex);
+        if (account.id == 0) account.id = nextId++;
+        accounts.push_back(account);
+    }
+    // The game server keeps the account's coins (and name) from now on.
+    server.Accounts().Ensure(account.id, account.userName);
+    server.Accounts().SetCoins(account.id, account.coins);
     return account.id;
 }
 
 std::optional<Account> AccountService::FindByEmail(const std::string& email) const {
     std::lock_guard lock(mutex);
     for (const auto& a : accounts)
-        if (!a.guest && Lower(a.email) == Lower(email)) return a;
+        if (!a.guest && Lower(a.email) == Lower(email) && !server.Accounts().Deleted(a.id)) return a;
     return std::nullopt;
 }
 
@@ -177,8 +184,9 @@ HttpResponse AccountService::Answer(const std::string& path, const HttpRequest& 
         Account guest;
         {
             std::lock_guard lock(mutex);
-            auto it = std::find_if(accounts.begin(), accounts.end(),
-                                   [&](const Account& a) { return a.guest && a.deviceId == seen.deviceId; });
+            auto it = std::find_if(accounts.begin(), accounts.end(), [&](const Account& a) {
+                return a.guest && a.deviceId == seen.deviceId && !server.Accounts().Deleted(a.id);
+            });
             if (it == accounts.end()) {
                 Account made;
                 made.id = nextId++;
@@ -188,6 +196,8 @@ HttpResponse AccountService::Answer(const std::string& path, const HttpRequest& 
                 made.coins = guestCoins;
                 accounts.push_back(made);
                 guest = made;
+                server.Accounts().Ensure(made.id, made.userName);
+                server.Accounts().SetCoins(made.id, made.coins);
             } else {
                 guest = *it;
             }
@@ -218,7 +228,7 @@ HttpResponse AccountService::Success(const Account& account) {
     Server::Data::User user;
     user.id = account.id;
     user.userType = account.guest ? "guest" : "user";
-    user.coins = account.coins;
+    user.coins = server.Accounts().Coins(account.id);
     user.userName = account.userName;
     if (!account.guest) user.email = account.email;
     user.accessToken = token;

@@ -15,7 +15,7 @@ std::string RecordEntry::ToJson() const {
     if (!path.empty()) j["path"] = path;
     if (status) j["status"] = status;
     if (!action.empty()) j["action"] = action;
-    if (kind == "in" || kind == "out" || kind == "dropped") j["data"] = data;
+    if (kind == "in" || kind == "out" || kind == "dropped" || kind == "refused") j["data"] = data;
     if (!text.empty()) j["text"] = text;
     if (!tokenTag.empty()) j["tokenTag"] = tokenTag;
     if (userId) j["userId"] = userId;

@@ -22,6 +22,9 @@ namespace testserver {
 //   "dropped"      an envelope a knob kept from going out: action, data
 //   "close"        a client connection ended: status (the close code, 0 for TCP), note
 //                  ("server", "client" or the failure)
+//   "refused"      an envelope the game did not act on (out of place, malformed, not allowed):
+//                  action, data, userId, note (why)
+//   "reload-burst" a user asked `gameProgress` more than 4 times within 60 s: userId, note
 // Tokens never appear: a token is recorded by its tag (TestServer::TokenTag).
 struct RecordEntry {
     std::uint64_t seq = 0;

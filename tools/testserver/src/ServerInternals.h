@@ -75,6 +75,8 @@ inline std::string MakeTempFolder() {
 using namespace detail;
 
 class ClientSession;
+class AccountBook;
+class GameService;
 
 struct TestServer::Impl {
     // Declared first so that it is destroyed last: pending handlers die with it and may still
@@ -93,6 +95,10 @@ struct TestServer::Impl {
     std::map<std::uint64_t, std::weak_ptr<ClientSession>> sessions;
     std::uint64_t nextClient = 1;
     int acceptedTotal = 0;
+
+    std::function<void(const ClientInfo&)> closedHook;
+    std::shared_ptr<AccountBook> book;
+    std::shared_ptr<GameService> games;
 
     Recorder recorder;
     asio::ssl::context tls{asio::ssl::context::tls_server};
@@ -282,6 +288,12 @@ protected:
         entry.status = code;
         entry.note = note;
         server.Add(std::move(entry));
+        std::function<void(const ClientInfo&)> hook;
+        {
+            std::lock_guard lock(server.mutex);
+            hook = server.closedHook;
+        }
+        if (hook && ready) hook(info);
     }
 
     void RecordOpen() {

@@ -2,6 +2,7 @@
 
 #include "tools/testserver/src/Certificates.h"
 #include "tools/testserver/src/Envelope.h"
+#include "tools/testserver/src/GameService.h"
 #include "tools/testserver/src/LocalizationTexts.h"
 
 #include "foundation/serialization/JsonSerializer.h"
@@ -76,7 +77,18 @@ void TestServer::Impl::HandleEnvelope(const std::shared_ptr<ClientSession>& sess
         auto it = actions.find(action);
         if (it != actions.end()) handler = it->second;
     }
-    if (!handler) return;
+    if (!handler) {
+        RecordEntry refused;
+        refused.kind = "refused";
+        refused.channel = session->Info().channel;
+        refused.client = session->Info().id;
+        refused.userId = session->Info().userId;
+        refused.action = action;
+        refused.data = data.size() > 2000 ? data.substr(0, 2000) : data;
+        refused.note = "no such action";
+        Add(std::move(refused));
+        return;
+    }
     ClientContext context(owner, session->Info());
     try {
         handler(context, data);
@@ -98,6 +110,13 @@ HttpResponse TestServer::Impl::Route(bool admin, const HttpRequest& request) {
         auto& table = admin ? adminRoutes : routes;
         auto it = table.find({request.method, request.path});
         if (it != table.end()) handler = it->second;
+        // A route ending in "/*" takes every path below it.
+        for (auto wild = table.begin(); !handler && wild != table.end(); ++wild) {
+            const std::string& path = wild->first.second;
+            if (wild->first.first == request.method && path.size() >= 2 && path.compare(path.size() - 2, 2, "/*") == 0 &&
+                request.path.compare(0, path.size() - 1, path, 0, path.size() - 1) == 0)
+                handler = wild->second;
+        }
     }
     if (!handler) return HttpResponse::Text("not found", 404);
     try {
@@ -148,6 +167,7 @@ nlohmann::ordered_json KnobsToJson(const Knobs& k) {
     j["splitParts"] = k.splitParts;
     j["mergeReplies"] = k.mergeReplies;
     j["writeGapMs"] = k.writeGapMs;
+    game::WriteGameKnobs(k.game, j);
     return j;
 }
 
@@ -254,7 +274,8 @@ bool ReadKnobs(const nlohmann::json& j, Knobs& k, std::string& error) {
     return Read(j, "refuseUpgrades", k.refuseUpgrades, error) && Read(j, "closeAfterAccept", k.closeAfterAccept, error) &&
            Read(j, "replyDelayMs", k.replyDelayMs, error) && Read(j, "dropReplies", k.dropReplies, error) &&
            Read(j, "splitReplies", k.splitReplies, error) && Read(j, "splitParts", k.splitParts, error) &&
-           Read(j, "mergeReplies", k.mergeReplies, error) && Read(j, "writeGapMs", k.writeGapMs, error);
+           Read(j, "mergeReplies", k.mergeReplies, error) && Read(j, "writeGapMs", k.writeGapMs, error) &&
+           game::ReadGameKnobs(j, k.game, error);
 }
 
 }  // namespace
@@ -308,6 +329,11 @@ TestServer::TestServer(ServerConfig config) : impl(std::make_shared<Impl>(*this,
     impl->RegisterBuiltIns();
     // The administration server's interface texts; LocalizationTexts::Install again takes control.
     LocalizationTexts::Install(*this);
+    impl->book = std::make_shared<AccountBook>();
+    impl->book->SetDefaults(impl->config.balanceCoins, impl->config.purchases);
+    // The lobby, the rooms and the accounts' actions (they replace the built-in balance and
+    // purchases answers with each account's own).
+    impl->games = GameService::Install(*this);
 }
 
 TestServer::~TestServer() { Stop(); }
@@ -519,12 +545,31 @@ void TestServer::SetVersions(const std::string& ios, const std::string& android)
 void TestServer::SetPurchases(const std::vector<std::string>& purchases) {
     std::lock_guard lock(impl->mutex);
     impl->config.purchases = purchases;
+    impl->book->SetDefaults(impl->config.balanceCoins, impl->config.purchases);
 }
 
 void TestServer::SetBalance(const std::string& currencyCode, int coins) {
     std::lock_guard lock(impl->mutex);
     impl->config.balanceCurrency = currencyCode;
     impl->config.balanceCoins = coins;
+    impl->book->SetDefaults(impl->config.balanceCoins, impl->config.purchases);
+}
+
+AccountBook& TestServer::Accounts() { return *impl->book; }
+GameService& TestServer::Games() { return *impl->games; }
+boost::asio::io_context& TestServer::IoContext() { return impl->io; }
+
+void TestServer::Note(RecordEntry entry) { impl->Add(std::move(entry)); }
+
+void TestServer::OnClientClosed(std::function<void(const ClientInfo&)> hook) {
+    std::lock_guard lock(impl->mutex);
+    impl->closedHook = std::move(hook);
+}
+
+void TestServer::RevokeTokensOf(int userId) {
+    std::lock_guard lock(impl->mutex);
+    for (auto it = impl->tokens.begin(); it != impl->tokens.end();)
+        it = it->second == userId ? impl->tokens.erase(it) : std::next(it);
 }
 
 std::vector<RecordEntry> TestServer::Record() const { return impl->recorder.Entries(); }

@@ -2,6 +2,7 @@
 
 #include "tools/testserver/src/Http.h"
 #include "tools/testserver/src/Record.h"
+#include "tools/testserver/src/game/GameKnobs.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace boost::asio {
+class io_context;
+}
 
 namespace testserver {
 
@@ -23,6 +28,7 @@ struct Knobs {
     int splitParts = 3;
     int mergeReplies = 0;      // the next N envelopes go out together in one write, a line end apart
     int writeGapMs = 30;       // pause between the writes of one split envelope or raw burst
+    game::GameKnobs game;      // the rooms' pace, faults and scripted behaviour (same JSON object)
 };
 
 // The server's answers and limits. Every port 0 is an ephemeral one.
@@ -53,7 +59,8 @@ struct ServerConfig {
     // envelope or request body, and the number of connections accepted over the server's life.
     int maxConnections = 64;
     int idleTimeoutSeconds = 300;
-    std::size_t maxMessageBytes = 1 << 20;
+    // 8 MiB: a voice message of 20 s is about 5.2 MB of text.
+    std::size_t maxMessageBytes = 8 << 20;
     int maxAcceptedConnections = 100000;
 };
 
@@ -72,6 +79,8 @@ struct ClientInfo {
 };
 
 class TestServer;
+class AccountBook;
+class GameService;
 
 // What an action handler gets: the client the envelope came from and a way to answer it.
 class ClientContext {
@@ -155,6 +164,19 @@ public:
     void SetVersions(const std::string& ios, const std::string& android);
     void SetPurchases(const std::vector<std::string>& purchases);
     void SetBalance(const std::string& currencyCode, int coins);
+
+    // The accounts (coins, purchases, figures, support chat) shared by the account routes and the rooms.
+    AccountBook& Accounts();
+    // The lobby and the rooms (see GameService.h).
+    GameService& Games();
+    // The I/O thread's context, for timers of code that lives on that thread.
+    boost::asio::io_context& IoContext();
+    // Adds an entry to the record.
+    void Note(RecordEntry entry);
+    // Called on the I/O thread when a client connection has ended (replaces an earlier hook).
+    void OnClientClosed(std::function<void(const ClientInfo&)> hook);
+    // Revokes every token issued for `userId`.
+    void RevokeTokensOf(int userId);
 
     std::vector<RecordEntry> Record() const;
     std::string RecordJson() const;

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/net/TlsTrust.h"
+#include "tests/support/WireClient.h"
+#include "tools/testserver/src/AccountBook.h"
+#include "tools/testserver/src/GameService.h"
+#include "tools/testserver/src/TestServer.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// The test game server on loopback with wire clients of chosen accounts: real TLS, real sockets.
+class GameWireFixture : public ::testing::Test {
+protected:
+    explicit GameWireFixture(testserver::ServerConfig config = {}) : server(std::move(config)) {
+        server.Start();
+        platform::TlsTrust::SetExtraCaFile(server.CaFile());
+    }
+    ~GameWireFixture() override {
+        clients.clear();
+        server.Stop();
+        platform::TlsTrust::SetExtraCaFile("");
+    }
+
+    // A connected client of account `userId` (named and funded as given).
+    WireClient& Connect(int userId, int coins = 1000, const std::string& name = "") {
+        server.Accounts().Ensure(userId, name.empty() ? "Player" + std::to_string(userId) : name);
+        server.Accounts().SetCoins(userId, coins);
+        clients.push_back(std::make_unique<WireClient>(server.TlsAddress(), server.IssueToken(userId)));
+        EXPECT_TRUE(clients.back()->Open());
+        return *clients.back();
+    }
+
+    void Knobs(const std::function<void(testserver::game::GameKnobs&)>& change) {
+        server.UpdateKnobs([&](testserver::Knobs& k) { change(k.game); });
+    }
+
+    // The state of the room `userId` is in (null when none).
+    nlohmann::json RoomOf(int userId) {
+        auto id = server.Games().RoomOf(userId);
+        if (id.empty()) return nullptr;
+        auto state = server.Games().RoomState(id);
+        return state ? nlohmann::json::parse(*state) : nlohmann::json();
+    }
+
+    // Polls `done` until it holds; false after `timeout`.
+    static bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    int CountRecord(const std::string& kind, const std::string& action = "") { return server.Count(kind, action); }
+
+    testserver::TestServer server;
+    std::vector<std::unique_ptr<WireClient>> clients;
+};
+
+// A joinRoom payload as the client's lobby paths build it.
+inline std::string JoinJson(bool forceCreate, bool isPublic, bool isMultiplayer, const std::string& gameType,
+                            int usersAmount, int bet, const std::string& password = "", int actionTime = 20) {
+    nlohmann::ordered_json room;
+    room["roomid"] = nullptr;
+    room["name"] = nullptr;
+    room["gameType"] = gameType;
+    room["isPublic"] = isPublic;
+    room["usersAmount"] = usersAmount;
+    room["bet"] = bet;
+    room["actionTime"] = actionTime;
+    room["password"] = password;
+    room["status"] = nullptr;
+    room["isMultiplayer"] = isMultiplayer;
+    nlohmann::ordered_json join;
+    join["forceCreate"] = forceCreate;
+    join["user"] = {{"id", 0}, {"userType", nullptr}, {"coins", 0}, {"userName", "x"}, {"email", nullptr},
+                    {"password", nullptr}, {"score", 0}, {"accessToken", nullptr}};
+    join["room"] = room;
+    return join.dump();
+}
+
+}  // namespace testsupport
