@@ -80,6 +80,7 @@ void WholeFrames(benchmark::State& state, int width, int height) {
             renderer.Invalidate();
             renderer.Render(table.engine.Scenes(), target);
         }
+        state.counters["textureMB"] = static_cast<double>(target.CachedTextureBytes()) / (1024.0 * 1024.0);
     }
     engine::Screen::SetSize(1920, 1080);
 }

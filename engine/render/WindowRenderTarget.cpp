@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,21 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
     return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software");
 }
 
+// Whether the system has a graphics device an accelerated driver could use. Without one, trying
+// OpenGL only loads Mesa's software rasteriser (some 50 MB of libraries that stay mapped).
+bool GraphicsDevicePresent() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 WindowRenderTarget::WindowRenderTarget(const std::string& title, int width, int height) {
@@ -36,10 +53,14 @@ WindowRenderTarget::WindowRenderTarget(const std::string& title, int width, int 
         Log::Warning(Format("Couldn't open a window: {0}", SDL_GetError()));
         return;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer && RasterisesInSoftware(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (GraphicsDevicePresent()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && RasterisesInSoftware(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            SDL_GL_UnloadLibrary();
+            renderer = nullptr;
+        }
     }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {

@@ -8,10 +8,10 @@ struct SDL_Window;
 
 namespace engine {
 
-// A resizable SDL window and its renderer: accelerated with vsync when the system has a driver
-// for its graphics hardware, else SDL's software renderer drawing straight into the window's
-// surface (an OpenGL that rasterises in software costs several cores for what the software
-// renderer does with one). The software window keeps its pixels between frames and shows only
+// A resizable SDL window and its renderer: accelerated with vsync when the system has graphics
+// hardware and a driver for it, else SDL's software renderer drawing straight into the window's
+// surface (an OpenGL that rasterises in software costs several cores and some 50 MB of
+// libraries for what the software renderer does with one core). The software window keeps its pixels between frames and shows only
 // the damaged rectangles of a partial frame. Needs SDL's video subsystem to be initialised.
 // Owns the window and renderer. Main thread only.
 class WindowRenderTarget final : public SdlRenderTarget {
