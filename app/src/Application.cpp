@@ -10,6 +10,7 @@
 #include "application/services/UpdateCheckerView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/ui/LayoutSystem.h"
@@ -66,6 +67,7 @@ void DrawFrameNow(engine::Engine& engine) {
 void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
     platform::DataFolder::SetPath(settings.dataDir);
+    engine::Sprites::SetDiskCache(platform::DataFolder::Path() / "sprites");
     if (!settings.caFile.empty()) platform::TlsTrust::SetExtraCaFile(settings.caFile.string());
     if (!settings.server.empty()) Tessary::Server::GoConnector::IP() = settings.server;
     if (settings.tcpPort) Tessary::Server::GoConnector::PORT() = std::to_string(*settings.tcpPort);

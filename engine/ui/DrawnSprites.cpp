@@ -300,22 +300,6 @@ BakedState& Baked() {
     return state;
 }
 
-// The size in a PNG file's header (zero when it is no PNG), read without decoding the file.
-glm::ivec2 PngSize(const std::filesystem::path& file) {
-    std::FILE* in = std::fopen(file.string().c_str(), "rb");
-    if (!in) return {0, 0};
-    unsigned char header[24] = {};
-    std::size_t got = std::fread(header, 1, sizeof header, in);
-    std::fclose(in);
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (got != sizeof header || std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
-        return {0, 0};
-    auto word = [&](int at) {
-        return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]);
-    };
-    return {word(16), word(20)};
-}
-
 std::filesystem::path ProgramFolder() {
     std::error_code ec;
     auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -354,7 +338,7 @@ SpriteHandle DrawnSprites::LoadBaked(const std::string& name) {
     std::filesystem::path folder = Directory();
     if (!drawn || folder.empty()) return nullptr;
     std::filesystem::path file = folder / (name + ".png");
-    glm::ivec2 size = PngSize(file);
+    glm::ivec2 size = Sprites::PngSize(file);
     if (size.x <= 0 || size.y <= 0) return nullptr;
     // The pixels are read when first drawn: content records name every sprite at start-up.
     return std::make_shared<Sprite>(name, size.x, size.y, drawn->border, [file, name]() -> SDL_Surface* {
@@ -384,10 +368,13 @@ void DrawnSprites::Register() {
     // Registering twice would throw away sprites already made.
     if (Sprites::Has("Tile_1_00")) return;
     for (const Drawn& d : Catalogue())
-        Sprites::AddGenerator(d.name, [name = d.name] {
-            if (SpriteHandle baked = LoadBaked(name)) return baked;
-            return Draw(name);
-        });
+        Sprites::AddGenerator(
+            d.name,
+            [name = d.name] {
+                if (SpriteHandle baked = LoadBaked(name)) return baked;
+                return Draw(name);
+            },
+            false);
 }
 
 }  // namespace engine

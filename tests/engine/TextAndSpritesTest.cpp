@@ -1,6 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
+#include "engine/render/PixelCanvas.h"
 #include "engine/ui/DrawnSprites.h"
+#include "tests/support/TempFolder.h"
 #include "engine/text/Fonts.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Text.h"
@@ -167,6 +169,46 @@ TEST(SpritesTest, ASpriteWithALoaderReadsItsPixelsOnceAndOnlyWhenAsked) {
     EXPECT_TRUE(sprite.Opaque());
     ASSERT_NE(sprite.Surface(), nullptr);
     EXPECT_EQ(loads, 1);
+}
+
+TEST(SpritesTest, GeneratedSpritesAreKeptOnDiskAndReadBackInsteadOfDrawnAgain) {
+    testsupport::TempFolder folder;
+    int draws = 0;
+    auto generator = [&draws] {
+        ++draws;
+        auto sprite = engine::Sprite::Blank("Dotted", 12, 6, {2, 1, 2, 1});
+        engine::PixelCanvas(*sprite).FillCircle({6, 3}, 2.5f, engine::Color::Bytes(200, 40, 90));
+        return engine::SpriteHandle(sprite);
+    };
+    auto untouched = [&draws] {
+        ++draws;
+        return engine::SpriteHandle(engine::Sprite::Blank("FromAFile", 4, 4));
+    };
+    engine::Sprites::SetDiskCache(folder.Path());
+    engine::Sprites::AddGenerator("Dotted", generator);
+    engine::Sprites::AddGenerator("FromAFile", untouched, false);
+    auto drawn = engine::Sprites::Find("Dotted");
+    ASSERT_TRUE(engine::Sprites::Find("FromAFile"));
+    EXPECT_EQ(draws, 2);
+
+    // A later run of the same build: the file is read, lazily, and the generator never runs.
+    engine::Sprites::Clear();
+    engine::Sprites::SetDiskCache(folder.Path());
+    engine::Sprites::AddGenerator("Dotted", generator);
+    engine::Sprites::AddGenerator("FromAFile", untouched, false);
+    auto read = engine::Sprites::Find("Dotted");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(read->Width(), 12);
+    EXPECT_EQ(read->Border(), glm::vec4(2, 1, 2, 1));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(read->PixelAt(x, y), drawn->PixelAt(x, y)) << x << "," << y;
+    engine::Sprites::Find("FromAFile");
+    EXPECT_EQ(draws, 3) << "a generator that reads files is not cached again";
+
+    engine::Sprites::SetDiskCache({});
+    engine::Sprites::Clear();
+    engine::DrawnSprites::Register();
 }
 
 TEST(FontsTest, TheShippedFontsDrawLatinCyrillicAndEmoji) {
