@@ -1,5 +1,6 @@
 #include "scenes/SceneRegistry.h"
 
+#include "scenes/DebugServerScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/StartUpScene.h"
@@ -7,7 +8,7 @@
 namespace scenes {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-    scenes.Register("DebugServer", [](engine::Scene&) {});
+    scenes.Register("DebugServer", BuildDebugServerScene);
     scenes.Register("ApplicationInstaller", BuildStartUpScene);
     scenes.Register("MainMenu", BuildMainMenuScene);
     scenes.Register("Game", BuildGameScene);

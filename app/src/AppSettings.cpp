@@ -103,6 +103,13 @@ std::string TcpPort(AppSettings& s, const std::string& key, const std::string& v
     return "";
 }
 
+std::string DevTcpServer(AppSettings& s, const std::string& key, const std::string& value) {
+    int port = 0;
+    if (!ParseNumber(value, port) || port < 0 || port > 65535) return Expected(key, value, "a port number");
+    s.devTcpServer = port;
+    return "";
+}
+
 std::string StatsSource(AppSettings& s, const std::string& key, const std::string& value) {
     if (value != "server" && value != "offline") return Expected(key, value, "server or offline");
     s.statsSource = value;
@@ -111,6 +118,12 @@ std::string StatsSource(AppSettings& s, const std::string& key, const std::strin
 
 std::string Level(AppSettings& s, const std::string& key, const std::string& value) {
     return engine::ParseLogLevel(value, s.logLevel) ? "" : Expected(key, value, "info, warning, error or exception");
+}
+
+std::string Sound(AppSettings& s, const std::string& key, const std::string& value) {
+    if (value != "on" && value != "off") return Expected(key, value, "on or off");
+    s.sound = value == "on";
+    return "";
 }
 
 struct Key {
@@ -131,6 +144,7 @@ constexpr Key kKeys[] = {
     {"admin-server", Text<&AppSettings::adminServer>, false},
     {"ca-file", Path<&AppSettings::caFile>, false},
     {"log-level", Level, false},
+    {"sound", Sound, false},
     {"dump-scene", Path<&AppSettings::dumpScene>, false},
     {"store-url", Text<&AppSettings::storeUrl>, false},
     {"ads-app-id", Text<&AppSettings::adsAppId>, false},
@@ -141,6 +155,9 @@ constexpr Key kKeys[] = {
     {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout, 0.001>, false},
     {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout, 0.001>, false},
     {"stats-source", StatsSource, false},
+    {"dev-server-picker", Flag<&AppSettings::devServerPicker>, true},
+    {"dev-debug-text", Flag<&AppSettings::devDebugText>, true},
+    {"dev-tcp-server", DevTcpServer, false},
     {"location-service", Text<&AppSettings::locationService>, false},
     {"translation-host", Text<&AppSettings::translationHost>, false},
 };
@@ -212,7 +229,9 @@ std::string HelpText() {
 
 Usage: dominoes [options]
 
-  --headless              run without a window and without an audio device
+  --headless              run without a window and without a sound card (SDL's
+                          dummy audio driver, or its disk driver when
+                          SDL_AUDIODRIVER=disk)
   --frames N              stop after N frames
   --seconds S             stop after S seconds
   --data-dir DIR          the folder of the key-value store and data files
@@ -223,8 +242,14 @@ Usage: dominoes [options]
                           the administration host (texts, password reset)
   --ca-file PATH          an extra trusted certificate authority
   --log-level LEVEL       info, warning, error or exception
+  --sound on|off          sound effects on or off for this run
   --dump-scene FILE       at exit, write the scene tree as JSON to FILE
   --help                  this text
+
+Developer tools:
+  --dev-server-picker     start in the game-server picker instead of start-up
+  --dev-debug-text        draw the line of diagnostic text at the top
+  --dev-tcp-server PORT   run the TCP test server on 127.0.0.1:PORT (0 picks one)
 
 Further settings (also flags): store-url, ads-app-id, ads-available, ads-fill,
 ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout,

@@ -24,9 +24,15 @@ struct AppSettings {
     std::string adminServer;
     std::filesystem::path caFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    // --sound on|off: when given, the sound effects' setting for this run (not stored).
+    std::optional<bool> sound;
     bool help = false;
     // dump-scene: at exit, the live scene tree as JSON in this file (none when empty).
     std::filesystem::path dumpScene;
+    // Developer tools, all off by default.
+    bool devServerPicker = false;                // dev-server-picker: start in the server picker
+    bool devDebugText = false;                   // dev-debug-text: the diagnostic line on top
+    std::optional<int> devTcpServer;             // dev-tcp-server: the TCP test server's port (0 picks one)
 
     // Settings without a flag of their own in the usage line (file keys, also taken as flags).
     std::string storeUrl;                        // store-url: the forced-update screen's store page

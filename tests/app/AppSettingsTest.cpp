@@ -34,23 +34,42 @@ TEST(AppSettings, FlagsOverrideTheFileAndEveryKeyIsRead) {
     std::filesystem::remove(file);
 }
 
+TEST(AppSettings, SoundIsOnOrOffFromTheFileOrAFlag) {
+    EXPECT_FALSE(app::ReadSettings(std::nullopt, {}).settings.sound.has_value());
+    EXPECT_EQ(app::ReadSettings(std::nullopt, {"--sound", "off"}).settings.sound, false);
+    EXPECT_EQ(app::ReadSettings(std::nullopt, {"--sound=on"}).settings.sound, true);
+    auto file = WriteFile("sound = off\n");
+    EXPECT_EQ(app::ReadSettings(file, {}).settings.sound, false);
+    EXPECT_EQ(app::ReadSettings(file, {"--sound", "on"}).settings.sound, true);
+    auto bad = app::ReadSettings(std::nullopt, {"--sound", "loud"});
+    ASSERT_EQ(bad.errors.size(), 1u);
+    EXPECT_EQ(bad.errors[0], "--sound: expected on or off, got 'loud'");
+    std::filesystem::remove(file);
+}
+
 TEST(AppSettings, FurtherKeysAreReadFromTheFileAndAsFlags) {
     auto file = WriteFile("store-url = https://store.example/app\nads-fill = false\nrest-total-timeout = 12.5\n");
     auto r = app::ReadSettings(file, {"--ads-app-id", "0123abcd", "--ads-video-seconds=2", "--product-prefix", "org.example.",
                                       "--stats-source", "offline", "--location-service", "127.0.0.1:8090",
-                                      "--translation-host=http://127.0.0.1:8091"});
+                                      "--translation-host=http://127.0.0.1:8091", "--dev-server-picker",
+                                      "--dev-tcp-server", "0"});
     ASSERT_TRUE(r.Ok()) << r.errors.front();
     EXPECT_EQ(r.settings.storeUrl, "https://store.example/app");
     EXPECT_EQ(r.settings.adsFill, false);
     EXPECT_FALSE(r.settings.adsAvailable.has_value());
     EXPECT_DOUBLE_EQ(*r.settings.restTotalTimeout, 12.5);
-    EXPECT_TRUE(app::ReadSettings(std::nullopt, {}).settings.locationService.empty()) << "no default address";
+    auto defaults = app::ReadSettings(std::nullopt, {}).settings;
+    EXPECT_TRUE(defaults.locationService.empty()) << "no default address";
+    EXPECT_FALSE(defaults.devServerPicker || defaults.devDebugText || defaults.devTcpServer) << "no developer tool";
     EXPECT_EQ(r.settings.adsAppId, "0123abcd");
     EXPECT_DOUBLE_EQ(*r.settings.adsVideoSeconds, 2.0);
     EXPECT_EQ(r.settings.productPrefix, "org.example.");
     EXPECT_EQ(r.settings.statsSource, "offline");
     EXPECT_EQ(r.settings.locationService, "127.0.0.1:8090");
     EXPECT_EQ(r.settings.translationHost, "http://127.0.0.1:8091");
+    EXPECT_TRUE(r.settings.devServerPicker);
+    EXPECT_FALSE(r.settings.devDebugText);
+    EXPECT_EQ(r.settings.devTcpServer, 0);
     std::filesystem::remove(file);
 }
 
@@ -76,6 +95,7 @@ TEST(AppSettings, BadValuesAreReportedWithTheirKey) {
         {{"--ads-video-seconds", "inf"}, "--ads-video-seconds"},
         {{"--seconds", "1e300"}, "--seconds"},
         {{"--stats-source", "cloud"}, "--stats-source"},
+        {{"--dev-tcp-server", "65536"}, "--dev-tcp-server"},
         {{"stray"}, "unexpected argument"},
     };
     for (const auto& c : cases) {

@@ -347,8 +347,10 @@ TEST_P(GameStart, TheJoinedRoomLoadsTheGameSceneWithItsOverlay) {
     EXPECT_EQ(overlay->dots->ActiveSelf(), GetParam().gameSceneOverlay);
     EXPECT_TRUE(OverlayShown());
     ASSERT_TRUE(Runner().RunUntil([&] { return Scenes().ActiveSceneName() == "Game"; }, 10));
-    // The menu heard its last message: the join's answers no longer reach it.
-    EXPECT_EQ(server->MessageGot.Count(), 0u);
+    // The menu went with its scene, and with it its listener: the join's answers no longer reach
+    // it; only the table's controller listens now.
+    EXPECT_FALSE(menu);
+    EXPECT_EQ(server->MessageGot.Count(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, GameStart,

@@ -83,6 +83,8 @@ public:
         return -1;
     }
 
+    pid_t Pid() const { return pid; }
+
     bool started = false;
 
 private:
