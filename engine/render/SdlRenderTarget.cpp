@@ -32,6 +32,7 @@ int WholeTexel(float uv, int size) {
     return std::abs(texel - whole) < 0.01f ? static_cast<int>(whole) : -1;
 }
 
+// The pixel a triangle corner lands in, as SDL's rasteriser places it.
 int RoundPixel(float x) { return static_cast<int>(std::floor(x)); }
 
 // The format with per-pixel alpha that matches an opaque 32-bit format.
@@ -183,8 +184,12 @@ bool SdlRenderTarget::DrawUpright(const SpriteHandle& sprite, std::span<const Ve
         return false;
     if (c[1].position.x >= c[2].position.x || c[1].position.y >= c[0].position.y) return false;
     if (!(c[0].color == c[1].color && c[1].color == c[2].color && c[2].color == c[3].color)) return false;
-    int x0 = RoundPixel(c[1].position.x), x1 = RoundPixel(c[2].position.x) + 1;
-    int y0 = RoundPixel(c[1].position.y), y1 = RoundPixel(c[0].position.y) + 1;
+    // SDL's triangles cover the pixel at their right and bottom edges too; quads cover the same
+    // pixels here, except the parts of a sliced sprite, which meet edge to edge and must not
+    // blend twice where they meet.
+    int last = sprite && sprite->Border() != glm::vec4(0.0f) ? 0 : 1;
+    int x0 = RoundPixel(c[1].position.x), x1 = RoundPixel(c[2].position.x) + last;
+    int y0 = RoundPixel(c[1].position.y), y1 = RoundPixel(c[0].position.y) + last;
     if (x1 <= x0 || y1 <= y0) return true;
     SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
     Color32 tint = c[0].color;
