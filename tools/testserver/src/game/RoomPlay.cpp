@@ -265,11 +265,18 @@ void Room::OnAnswer(Socket& socket, int userId, bool yes, const std::string& act
         return context.Refuse(&socket, action, data, "not asked");
     }
     if (phase == RoomPhase::GameOver && yes && settings.isPublic) return OnGameOverChoice(socket, userId, action);
+    // An answer that crossed the end of its question (a partner's start, a vote already decided).
+    bool crossed = lastAnswered && context.host.Now() - lastAnsweredAt < std::chrono::seconds(5) &&
+                   (*lastAnswered == PendingAnswer::Kind::TeamRound || *lastAnswered == PendingAnswer::Kind::CancelVote ||
+                    *lastAnswered == PendingAnswer::Kind::RoundStart);
+    if (crossed) return;
     context.Refuse(&socket, action, data, std::string("nothing to answer: ") + PhaseName(phase));
 }
 
 void Room::CheckAnswers() {
     if (!pending) return;
+    lastAnswered = pending->kind;
+    lastAnsweredAt = context.host.Now();
     auto asked = AskedMembers();
     bool all = std::all_of(asked.begin(), asked.end(), [](Member* m) { return m->answered; });
     bool anyNo = std::any_of(asked.begin(), asked.end(), [](Member* m) { return m->answered && !m->accepted; });
@@ -295,6 +302,8 @@ void Room::CheckAnswers() {
 
 void Room::ConfirmationTimedOut() {
     if (!pending) return;
+    lastAnswered = pending->kind;
+    lastAnsweredAt = context.host.Now();
     switch (pending->kind) {
         case PendingAnswer::Kind::GameStart: return CancelStart();
         case PendingAnswer::Kind::RoundStart:
