@@ -320,7 +320,8 @@ void TableModel::Apply(const std::string& action, const std::string& data) {
     }
 }
 
-WireBot::WireBot(WireClient& client, int userId, Options options) : client(client), userId(userId), options(options) {}
+WireBot::WireBot(WireClient& client, int userId, Options options)
+    : client(client), userId(userId), options(options), next(client.Count()) {}
 
 int WireBot::Sent(const std::string& action) const {
     auto it = sent.find(action);
@@ -379,7 +380,8 @@ void WireBot::Act(const std::string& action, const std::string& data) {
     }
     if (action == "startStep" || action == "finishStep") pendingTurn = false;
     if (action == "startStep") drewWithATile = false;
-    if ((action == "startStep" || action == "rebuy") && options.play) MoveNow();
+    // A rebuilt table starts the current turn as a live `startStep` does.
+    if ((action == "startStep" || action == "rebuy" || action == "gameProgress") && options.play) MoveNow();
 }
 
 void WireBot::MoveNow() {

@@ -79,6 +79,7 @@ public:
         bool joinGameScene = true;   // `gameProgress` after `userJoinedRoom` and after an `error`
     };
 
+    // Plays from what `client` receives from now on.
     WireBot(WireClient& client, int userId, Options options);
     WireBot(WireClient& client, int userId) : WireBot(client, userId, Options{}) {}
 

@@ -229,6 +229,8 @@ private:
     void OnGameOverChoice(Socket& socket, int userId, const std::string& action);
     void RematchCountdownOver();
     void BackToWaiting(bool announce);
+    // Milliseconds until the game-over results had their pause.
+    int GameOverPauseLeft() const;
     void RefundBank();
 
     // Sending.

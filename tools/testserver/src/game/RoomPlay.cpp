@@ -633,8 +633,13 @@ void Room::OnGameOverChoice(Socket& socket, int userId, const std::string& actio
     // Its scene reloads after the choice and asks for the whole state.
     context.sockets.Mute(socket.id);
     if (action == "newGame") {
+        int wait = GameOverPauseLeft();
         BackToWaiting(false);
-        return RequestGameStart(nullptr, userId);
+        // The confirmation goes out once the results had their pause.
+        Arm(pauseTimer, wait, [this, userId] {
+            if (phase == RoomPhase::Waiting) RequestGameStart(nullptr, userId);
+        });
+        return;
     }
     if (action == "gamePrestart") return BackToWaiting(true);
     bool all = true;
@@ -653,13 +658,21 @@ void Room::RematchCountdownOver() {
     std::vector<int> gone;
     for (const auto& m : members)
         if (m->Present() && !m->choseAtGameOver) gone.push_back(m->userId);
+    int wait = GameOverPauseLeft();
     BackToWaiting(false);
     for (int id : gone) {
         Leave(id);
         if (closed) return;
     }
     if (PresentHumans() == 0) return Close();
-    StartFillTimer();
+    // Until the next game starts, a reloaded scene gets the waiting room.
+    Arm(pauseTimer, wait, [this] { StartFillTimer(); });
+}
+
+int Room::GameOverPauseLeft() const {
+    if (!game) return 0;
+    auto due = game->gameOverAt + Millis(context.Knobs().gameOverPauseMs) + SocketTable::WRITE_MARGIN;
+    return static_cast<int>(std::max<long long>(0, std::chrono::duration_cast<Millis>(due - context.host.Now()).count()));
 }
 
 void Room::BackToWaiting(bool announce) {
