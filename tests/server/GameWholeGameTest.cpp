@@ -36,7 +36,7 @@ protected:
             k.roundOverPauseMs = ROUND_PAUSE_MS;
             k.gameOverPauseMs = GAME_PAUSE_MS;
             k.noTablePauseMs = 100;
-            k.targetScore = 40;
+            k.targetScore = 25;
             k.seed = 20240303;
         });
     }

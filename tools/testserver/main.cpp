@@ -29,6 +29,8 @@ void Usage() {
                  "  --issue-token USERID   issue a token at start and print it in the start line\n"
                  "  --max-runtime SECONDS  stop by itself after this long (default 3600)\n"
                  "  --knobs JSON           scenario knobs, e.g. '{\"refuseUpgrades\":2}'\n"
+                 "  --fast                 bots and passes without delay (the fast knob)\n"
+                 "  --seed N               deals follow from this seed (the seed knob; 0: random)\n"
                  "On start it prints one line: DOMINOES_TESTSERVER {\"host\":...,\"tlsPort\":...,\n"
                  "\"tcpPort\":...,\"adminPort\":...,\"caFile\":...}. SIGINT or SIGTERM stops it.\n";
 }
@@ -106,6 +108,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--max-runtime") {
             value(v);
             maxRuntime = std::atof(v.c_str());
+        } else if (arg == "--fast") {
+            config.knobs.game.fast = true;
+        } else if (arg == "--seed") {
+            value(v);
+            config.knobs.game.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (arg == "--knobs") {
             value(v);
             if (!testserver::ApplyKnobsJson(v, config.knobs, error)) {
