@@ -103,6 +103,19 @@ std::string TcpPort(AppSettings& s, const std::string& key, const std::string& v
     return "";
 }
 
+std::string DevTcpServer(AppSettings& s, const std::string& key, const std::string& value) {
+    int port = 0;
+    if (!ParseNumber(value, port) || port < 0 || port > 65535) return Expected(key, value, "a port number");
+    s.devTcpServer = port;
+    return "";
+}
+
+std::string StatsSource(AppSettings& s, const std::string& key, const std::string& value) {
+    if (value != "server" && value != "offline") return Expected(key, value, "server or offline");
+    s.statsSource = value;
+    return "";
+}
+
 std::string Level(AppSettings& s, const std::string& key, const std::string& value) {
     return engine::ParseLogLevel(value, s.logLevel) ? "" : Expected(key, value, "info, warning, error or exception");
 }
@@ -125,6 +138,7 @@ constexpr Key kKeys[] = {
     {"admin-server", Text<&AppSettings::adminServer>, false},
     {"ca-file", Path<&AppSettings::caFile>, false},
     {"log-level", Level, false},
+    {"dump-scene", Path<&AppSettings::dumpScene>, false},
     {"store-url", Text<&AppSettings::storeUrl>, false},
     {"ads-app-id", Text<&AppSettings::adsAppId>, false},
     {"ads-available", OptionalFlag<&AppSettings::adsAvailable>, false},
@@ -133,6 +147,12 @@ constexpr Key kKeys[] = {
     {"product-prefix", Text<&AppSettings::productPrefix>, false},
     {"rest-connect-timeout", Seconds<&AppSettings::restConnectTimeout, 0.001>, false},
     {"rest-total-timeout", Seconds<&AppSettings::restTotalTimeout, 0.001>, false},
+    {"stats-source", StatsSource, false},
+    {"dev-server-picker", Flag<&AppSettings::devServerPicker>, true},
+    {"dev-debug-text", Flag<&AppSettings::devDebugText>, true},
+    {"dev-tcp-server", DevTcpServer, false},
+    {"location-service", Text<&AppSettings::locationService>, false},
+    {"translation-host", Text<&AppSettings::translationHost>, false},
 };
 
 const Key* FindKey(const std::string& name) {
@@ -213,10 +233,18 @@ Usage: dominoes [options]
                           the administration host (texts, password reset)
   --ca-file PATH          an extra trusted certificate authority
   --log-level LEVEL       info, warning, error or exception
+  --dump-scene FILE       at exit, write the scene tree as JSON to FILE
   --help                  this text
 
+Developer tools:
+  --dev-server-picker     start in the game-server picker instead of start-up
+  --dev-debug-text        draw the line of diagnostic text at the top
+  --dev-tcp-server PORT   run the TCP test server on 127.0.0.1:PORT (0 picks one)
+
 Further settings (also flags): store-url, ads-app-id, ads-available, ads-fill,
-ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout.
+ads-video-seconds, product-prefix, rest-connect-timeout, rest-total-timeout,
+stats-source (server or offline: where the statistics page asks), location-service
+and translation-host (HOST[:PORT]; unset, nothing is contacted).
 
 Every option is also a key of the settings file ()" +
            DefaultSettingsFile().string() + R"(), one "key = value" per line; flags win.

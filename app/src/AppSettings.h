@@ -25,6 +25,12 @@ struct AppSettings {
     std::filesystem::path caFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool help = false;
+    // dump-scene: at exit, the live scene tree as JSON in this file (none when empty).
+    std::filesystem::path dumpScene;
+    // Developer tools, all off by default.
+    bool devServerPicker = false;                // dev-server-picker: start in the server picker
+    bool devDebugText = false;                   // dev-debug-text: the diagnostic line on top
+    std::optional<int> devTcpServer;             // dev-tcp-server: the TCP test server's port (0 picks one)
 
     // Settings without a flag of their own in the usage line (file keys, also taken as flags).
     std::string storeUrl;                        // store-url: the forced-update screen's store page
@@ -35,6 +41,9 @@ struct AppSettings {
     std::string productPrefix;                   // product-prefix: of the store's product ids
     std::optional<double> restConnectTimeout;    // rest-connect-timeout: seconds
     std::optional<double> restTotalTimeout;      // rest-total-timeout: seconds
+    std::string statsSource;                     // stats-source: server (default) or offline
+    std::string locationService;                 // location-service: the IP-geolocation host; none by default
+    std::string translationHost;                 // translation-host: the translation page's host; none by default
 };
 
 // The outcome of reading settings: the values and the problems found (unknown keys, bad values).

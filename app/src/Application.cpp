@@ -4,10 +4,15 @@
 #include "application/advertisement/LocalAdvertisementProvider.h"
 #include "application/advertisement/ProductIds.h"
 #include "application/launcher/ApplicationLauncher.h"
+#include "application/localization/LocationDetector.h"
+#include "application/localization/Translate.h"
 #include "application/services/ShellHooks.h"
 #include "application/services/UpdateCheckerView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/SceneDump.h"
+#include "engine/ui/LayoutSystem.h"
 #include "engine/runtime/UiSystems.h"
 #include "engine/runtime/WindowRunner.h"
 #include "platform/device/Device.h"
@@ -16,6 +21,8 @@
 #include "platform/net/TlsTrust.h"
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
+#include "server/offline/OfflineServerManager.h"
+#include "scenes/DeveloperTools.h"
 #include "scenes/SceneRegistry.h"
 
 #include <chrono>
@@ -49,6 +56,12 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
     }
 }
 
+// Lays out and draws what the loaded scenes show now, outside the frame loop.
+void DrawFrameNow(engine::Engine& engine) {
+    engine::LayoutSystem::Run(engine.Scenes());
+    if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->OnRender();
+}
+
 // Hands each setting to the layer that uses it.
 void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
@@ -67,6 +80,10 @@ void ApplySettings(const AppSettings& settings) {
     if (settings.adsFill) ads.fill = *settings.adsFill;
     if (settings.adsVideoSeconds) ads.rewardedVideoSeconds = *settings.adsVideoSeconds;
     if (!settings.productPrefix.empty()) Tessary::Application::ProductIds::Prefix() = settings.productPrefix;
+    if (settings.statsSource == "offline")
+        OfflineServer::OfflineServerManager::STATS_SOURCE() = OfflineServer::StatsSource::offline;
+    Tessary::Localization::LocationDetector::LOCATION_SERVICE_URL() = settings.locationService;
+    Tessary::Localization::Translate::TRANSLATION_HOST() = settings.translationHost;
     platform::HttpSettings http;
     auto milliseconds = [](double s) { return std::chrono::milliseconds(static_cast<long long>(s * 1000)); };
     if (settings.restConnectTimeout) http.connectTimeout = milliseconds(*settings.restConnectTimeout);
@@ -84,7 +101,8 @@ int RunApplication(const AppSettings& settings) {
     Tessary::Application::InstallShellHooks();
     engine::InstallUiSystems(engine);
     scenes::RegisterScenes(engine.Scenes());
-    engine.Scenes().LoadScene(scenes::kStartScene);
+    // The window opens before the start-up scene loads: start-up's first states block on the
+    // sign-in, and the player sees the loading overlay meanwhile, not nothing.
     std::unique_ptr<engine::WindowRunner> window;
     if (!settings.headless) {
         window = std::make_unique<engine::WindowRunner>(engine);
@@ -93,8 +111,14 @@ int RunApplication(const AppSettings& settings) {
             window.reset();
         }
     }
+    if (window) Tessary::Application::ApplicationLauncher::ShowFrameNow() = [&engine] { DrawFrameNow(engine); };
+    scenes::DeveloperToolsOptions tools{settings.devServerPicker, settings.devDebugText, settings.devTcpServer};
+    engine.Scenes().LoadScene(scenes::StartSceneName(tools));
+    scenes::InstallDeveloperTools(tools);
     RunFrames(engine, window.get(), settings);
+    if (!settings.dumpScene.empty()) engine::SceneDump::Write(engine, settings.dumpScene);
     engine.Quit();
+    Tessary::Application::ApplicationLauncher::ShowFrameNow() = nullptr;
     window.reset();
     platform::Device::SetQuitHook(nullptr);
     return 0;

@@ -40,9 +40,16 @@ std::function<void()>& ApplicationLauncher::PrepareProcess() {
     return prepare;
 }
 
+std::function<void()>& ApplicationLauncher::ShowFrameNow() {
+    static std::function<void()> show;
+    return show;
+}
+
 void ApplicationLauncher::OnCreated() {
     if (PrepareProcess()) PrepareProcess()();
     if (firstLaunch()) CreateSceneLoadingHolder();
+    // The sign-in blocks until its reply or time-out: the overlay must be on screen before it.
+    if (ShowFrameNow()) ShowFrameNow()();
     LaunchApplication();
 }
 

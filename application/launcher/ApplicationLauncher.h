@@ -27,6 +27,10 @@ public:
     // What preparing the process means on this platform (keep running in the background, keep
     // the screen awake); the application sets it.
     static std::function<void()>& PrepareProcess();
+    // Puts what is on screen in front of the player at once (the program draws a frame in its
+    // window); called once the overlay shows and before the installer runs, whose first states
+    // block until the sign-in returns. The application sets it; nothing by default.
+    static std::function<void()>& ShowFrameNow();
 
     // Starts a new installer run.
     void LaunchApplication();

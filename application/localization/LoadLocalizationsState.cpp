@@ -137,7 +137,7 @@ void LoadLocalizationsState::LoadDefaultLocalization() {
 }
 
 void LoadLocalizationsState::Complete(std::shared_ptr<LocalizationManager> manager) {
-    Container::ContainerManager::Add<LocalizationManager>(std::move(manager));
+    LocalizationManager::Register(std::move(manager));
     StateComplete.Raise();
 }
 

@@ -1,6 +1,7 @@
 #include "application/localization/LocalizationManager.h"
 
 #include "application/localization/ApplicationConstants.h"
+#include "application/localization/BuiltInTexts.h"
 #include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/csv/CsvReader.h"
@@ -36,7 +37,7 @@ LocalizationManager::LocalizationManager() { ParseTranslates(LoadBuiltInTable())
 
 LocalizationManager::LocalizationManager(std::string_view csvString) { ParseTranslates(csvString); }
 
-void LocalizationManager::ParseTranslates(std::string_view csvString) {
+std::vector<LocalizedTextModel> LocalizationManager::ReadTable(std::string_view csvString) {
     auto grid = Common::Serialization::CsvReader::SplitCsvGrid(csvString);
 
     std::vector<LocalizedTextModel> models;
@@ -51,8 +52,11 @@ void LocalizationManager::ParseTranslates(std::string_view csvString) {
         }
         models.push_back(std::move(model));
     }
+    return models;
+}
 
-    textModels = std::move(models);
+void LocalizationManager::ParseTranslates(std::string_view csvString) {
+    textModels = ReadTable(csvString);
     firstEntryOfId.clear();
     for (std::size_t i = 0; i < textModels.size(); ++i) firstEntryOfId.try_emplace(textModels[i].textId, i);
 
@@ -75,6 +79,7 @@ std::optional<std::string> LocalizationManager::GetTranslate(const std::string& 
 
 void LocalizationManager::ChangeLanguage(const std::string& targetLanguage) {
     currentLanguage = targetLanguage;
+    BuiltInTexts::SetLanguage(targetLanguage);
     Common::Serialization::SaverAndLoader::Save(ApplicationConstants::LANGUAGE_KEY, targetLanguage);
     LangaugeChanged.Raise();
 }
@@ -82,6 +87,16 @@ void LocalizationManager::ChangeLanguage(const std::string& targetLanguage) {
 std::shared_ptr<LocalizationManager> LocalizationManager::Registered() {
     if (!Container::ContainerManager::Contains<LocalizationManager>()) return nullptr;
     return Container::ContainerManager::Get<LocalizationManager>();
+}
+
+void LocalizationManager::Register(std::shared_ptr<LocalizationManager> manager) {
+    Container::ContainerManager::Add<LocalizationManager>(std::move(manager));
+    ManagerRegistered().Raise();
+}
+
+engine::Signal<>& LocalizationManager::ManagerRegistered() {
+    static engine::Signal<> registered;
+    return registered;
 }
 
 void LocalizationManager::WarnUnfitFormat(std::string_view textId, const std::string& format, const char* reason) {

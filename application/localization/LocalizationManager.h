@@ -84,6 +84,15 @@ public:
 
     // The manager registered in the service container, or null (without logging) when none is.
     static std::shared_ptr<LocalizationManager> Registered();
+    // Registers `manager` in the service container (refused, with the container's error line,
+    // when one is registered already), then raises ManagerRegistered so that the texts already
+    // on screen take their translations from it.
+    static void Register(std::shared_ptr<LocalizationManager> manager);
+    // Raised by Register once the manager is in the container.
+    static engine::Signal<>& ManagerRegistered();
+
+    // The rows of a CSV text table (see the class comment), in table order.
+    static std::vector<LocalizedTextModel> ReadTable(std::string_view csvString);
 
 private:
     static void WarnUnfitFormat(std::string_view textId, const std::string& format, const char* reason);

@@ -1,5 +1,6 @@
 #include "application/localization/LocalizedText.h"
 
+#include "application/localization/BuiltInTexts.h"
 #include "application/localization/LocalizationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/text/Unicode.h"
@@ -25,10 +26,10 @@ void LocalizedText::SetTextId(const std::string& value) {
 }
 
 void LocalizedText::LoadText() {
-    auto manager = LocalizationManager::Registered();
     engine::Text* widget = text.Get();
-    if (!manager || !widget) return;
-    auto translation = manager->GetTranslate(textId);
+    if (!widget) return;
+    auto manager = LocalizationManager::Registered();
+    auto translation = manager ? manager->GetTranslate(textId) : BuiltInTexts::Translate(textId);
     std::string shown = translation && !translation->empty() ? *translation : widget->GetText();
     shown = WithLineBreaks(std::move(shown));
     if (textAllCaps) shown = engine::Unicode::ToUpper(shown);
@@ -40,12 +41,26 @@ void LocalizedText::Init(engine::Text* widget) {
     LoadText();
 }
 
+void LocalizedText::OnCreated() {
+    managerRegistered = LocalizationManager::ManagerRegistered().Add(this, &LocalizedText::OnManagerRegistered);
+}
+
 void LocalizedText::OnStart() {
     if (!text) Init(GetGameObject().GetComponent<engine::Text>());
     if (auto manager = LocalizationManager::Registered())
         languageChanged = manager->LangaugeChanged.Add(this, &LocalizedText::LoadText);
 }
 
-void LocalizedText::OnDestroyed() { languageChanged = {}; }
+void LocalizedText::OnManagerRegistered() {
+    auto manager = LocalizationManager::Registered();
+    if (!manager) return;
+    languageChanged = manager->LangaugeChanged.Add(this, &LocalizedText::LoadText);
+    LoadText();
+}
+
+void LocalizedText::OnDestroyed() {
+    languageChanged = {};
+    managerRegistered = {};
+}
 
 }  // namespace Tessary::Localization

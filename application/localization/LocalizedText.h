@@ -10,9 +10,11 @@
 namespace Tessary::Localization {
 
 // Shows the translation of a text id on a text widget and follows language changes. Until a
-// LocalizationManager is registered (and for ids without a text) the widget keeps its own text.
-// Subscribes to the manager registered when it starts; the subscription ends with the component.
-// Owned by its GameObject; main thread only.
+// LocalizationManager is registered the translation comes from the built-in table in the
+// player's language (BuiltInTexts); for ids without a text the widget keeps its own text.
+// Subscribes to the manager registered when it starts, or to the one registered later while it
+// lives (re-translating then); the subscriptions end with the component. Owned by its
+// GameObject; main thread only.
 class LocalizedText : public engine::Component {
 public:
     // Set in the scene; prefer SetTextId at run time, which refreshes.
@@ -28,17 +30,21 @@ public:
     void SetTextAllCaps(bool value) { textAllCaps = value; }
 
     // Writes the current translation to the widget: "\n" pairs become line breaks, upper case
-    // when textAllCaps. Does nothing without a registered manager or a widget.
+    // when textAllCaps. Does nothing without a widget.
     void LoadText();
     // Binds `widget` and refreshes.
     void Init(engine::Text* widget);
 
 protected:
+    void OnCreated() override;
     void OnStart() override;
     void OnDestroyed() override;
 
 private:
+    void OnManagerRegistered();
+
     engine::ScopedConnection languageChanged;
+    engine::ScopedConnection managerRegistered;
 };
 
 }  // namespace Tessary::Localization

@@ -1,6 +1,8 @@
 #include "application/scenes/SceneLoadingView.h"
 
+#include "application/localization/BuiltInTexts.h"
 #include "application/localization/LocalizationManager.h"
+#include "application/localization/TranslationFit.h"
 #include "application/scenes/ScenesLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/core/GameObject.h"
@@ -14,8 +16,8 @@ using Container::ContainerManager;
 
 std::function<std::string(const std::string&)>& SceneLoadingView::Translator() {
     static std::function<std::string(const std::string&)> translate = [](const std::string& id) {
-        auto texts = Localization::LocalizationManager::Registered();
-        return texts ? texts->GetTranslate(id).value_or(std::string()) : id;
+        if (auto texts = Localization::LocalizationManager::Registered()) return texts->GetTranslate(id).value_or(std::string());
+        return Localization::BuiltInTexts::Translate(id).value_or(id);
     };
     return translate;
 }
@@ -33,6 +35,7 @@ void SceneLoadingView::Show(LoadingType target) {
     setActive(fullScreenLoadingRoot, true);
     if (target == LoadingType::GameScene) {
         if (loadingText) loadingText->SetText(Translator() ? Translator()("ID_MATCHING_PLAYERS") : "ID_MATCHING_PLAYERS");
+        if (exitLabel) exitLabel->SetText(Translator() ? Translator()(EXIT_TEXT_ID) : EXIT_TEXT_ID);
         setActive(buttons, true);
         setActive(dots, true);
     }
@@ -88,6 +91,9 @@ SceneLoadingView* SceneLoadingView::Create(engine::GameObject* parent) {
     buttonsRoot->Transform().Place({0.5f, 0.0f}, {420, 110}, {0, 140});
     engine::Button* exit = Widgets::MakeButton(buttonsRoot, "ExitButton", "EXIT", {420, 110});
     exit->OnClick.Add(view, &SceneLoadingView::OnExitButtonClicked);
+    Localization::FitButtonToTranslations(*exit, EXIT_TEXT_ID, 48, 1000);
+    buttonsRoot->Transform().sizeDelta.x = exit->Transform().sizeDelta.x;
+    if (auto* label = exit->GetGameObject().FindChild("Text")) view->exitLabel = engine::Ptr<engine::Text>(label->GetComponent<engine::Text>());
 
     engine::GameObject* simple = engine::GameObject::Create("SimpleLoading", root);
     simple->Transform().Stretch();

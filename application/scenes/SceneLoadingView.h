@@ -29,13 +29,18 @@ public:
     engine::Ptr<engine::GameObject> simpleLoadingRoot;
     engine::Ptr<engine::GameObject> buttons;
     engine::Ptr<engine::GameObject> dots;
+    // The exit button's label, set to the translation of EXIT_TEXT_ID in GameScene mode.
+    engine::Ptr<engine::Text> exitLabel;
+
+    static constexpr const char* EXIT_TEXT_ID = "ID_MATCHING_EXIT";
 
     // Builds the overlay's objects (a canvas on top of every scene) under `parent`, or at a
     // scene root without one, and returns its view. The exit button calls OnExitButtonClicked.
     static SceneLoadingView* Create(engine::GameObject* parent = nullptr);
 
     // How a text id is turned into the shown text; the translation of the registered
-    // LocalizationManager by default (the id itself when none is registered).
+    // LocalizationManager by default, before one is registered the built-in table's (the id
+    // itself when that has none).
     static std::function<std::string(const std::string&)>& Translator();
 
     using BaseTargetViewer::Show;

@@ -1,6 +1,7 @@
 #include "application/services/ConnectionLostView.h"
 
 #include "application/localization/LocalizedText.h"
+#include "application/scenes/GameSceneRecovery.h"
 #include "application/scenes/ScenesLoader.h"
 #include "application/scenes/SceneLoadingView.h"
 #include "application/services/ShellScreen.h"
@@ -8,7 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Widgets.h"
 #include "foundation/container/ContainerManager.h"
 #include "server/account/ApplicationManager.h"
@@ -123,8 +123,7 @@ void ConnectionLostView::SetPopupActive(bool active) {
 void ConnectionLostView::OnLogMessage(engine::LogLevel level, const std::string&) {
     if (level < engine::LogLevel::Error) return;
     if (ScenesLoader::CurrentSceneName() != "Game") return;
-    engine::Time::SetTimeScale(1.0);
-    ScenesLoader::LoadScene(ApplicationScenes::Game, LoadingType::Default, true);
+    GameSceneRecovery::Request();
 }
 
 void ConnectionLostView::OnQuitButtonClicked() {

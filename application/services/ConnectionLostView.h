@@ -20,7 +20,7 @@ namespace Tessary::Application {
 // first check 3 s after enabling, in real time) and counts the pings the server has not answered
 // with "pong": at 2 it shows the poor-connection popup, at 12 the screen. The screen's quit
 // action restarts the client from the start-up scene. Any error logged while the game scene is
-// active reloads that scene. Created once per process with the loading overlay, kept across
+// active asks for the game scene's recovery (GameSceneRecovery). Created once per process with the loading overlay, kept across
 // scene loads and registered in the container under its own class (a non-owning alias it removes
 // when destroyed). Owned by its GameObject; main thread only.
 class ConnectionLostView : public Common::GUI::BaseViewer, public Container::IContainerItem {

@@ -1,6 +1,7 @@
 #include "application/services/ShellScreen.h"
 
 #include "application/localization/LocalizedText.h"
+#include "application/localization/TranslationFit.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
 
@@ -39,6 +40,10 @@ ShellScreen ShellScreen::Create(engine::GameObject* parent, const std::string& n
     screen.button->Transform().Place({0.5f, 0.0f}, {460, 120}, {0, 110});
     if (auto* label = screen.button->GetGameObject().FindChild("Text"))
         if (auto* text = label->GetComponent<engine::Text>()) Localized(text, buttonId);
+    // Wide enough for the label in every language, so that no language wraps it.
+    Localization::FitButtonToTranslations(*screen.button, buttonId, BUTTON_MARGIN, 1000);
+    // Shown before the texts are loaded, the screen speaks the player's language all the same.
+    Translate(screen.root);
     return screen;
 }
 

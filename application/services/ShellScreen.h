@@ -10,8 +10,12 @@ namespace Tessary::Application {
 
 // The objects of one full-screen message of the shell (connection lost, forced update): a dim
 // backdrop, a card with a title, a body text and one action button. Every text shows its text id
-// through a LocalizedText, with the English text until the translations are loaded.
+// through a LocalizedText (from the built-in table until the translations are loaded); the button
+// is as wide as its label's widest translation needs.
 struct ShellScreen {
+    // Room left and right of the button's label, in canvas units.
+    static constexpr float BUTTON_MARGIN = 48.0f;
+
     engine::GameObject* root = nullptr;
     engine::Text* title = nullptr;
     engine::Text* body = nullptr;

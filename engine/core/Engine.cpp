@@ -49,6 +49,8 @@ void Engine::Step(double realSeconds) {
     // callback returns, before the next phase runs.
     MainThread::Drain();
     scenes.ApplySyncLoad();
+    ApplyFocus();
+    scenes.ApplySyncLoad();
     scenes.ApplyAsyncLoads(frameCount);
     ForEachSystem("input", [](EngineSystem& s) { s.OnInput(); });
     scenes.ApplySyncLoad();
@@ -62,6 +64,12 @@ void Engine::Step(double realSeconds) {
     ForEachSystem("layout", [](EngineSystem& s) { s.OnLayout(); });
     ForEachSystem("render", [](EngineSystem& s) { s.OnRender(); });
     inFrame = false;
+}
+
+void Engine::ApplyFocus() {
+    if (pendingFocus == focused) return;
+    focused = pendingFocus;
+    Dispatch("focus", [&] { FocusChanged.Raise(focused); });
 }
 
 void Engine::RunFixedSteps() {

@@ -4,6 +4,7 @@
 #include "engine/core/Ptr.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Signal.h"
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,15 @@ public:
     // Runs one frame that took `realSeconds` of real time.
     void Step(double realSeconds);
 
+    // Whether the application has the focus (its window is neither minimised nor hidden); true
+    // until told otherwise.
+    bool HasFocus() const { return focused; }
+    // Notes that the application lost or regained the focus; FocusChanged follows at the start
+    // of the next frame, once per change.
+    void SetFocus(bool value) { pendingFocus = value; }
+    // Raised with the new focus when it changes.
+    Signal<bool> FocusChanged;
+
     // Asks the application to quit: runs the once-on-quit stream (once) and sets QuitRequested.
     void Quit();
     bool QuitRequested() const { return quitRequested; }
@@ -69,6 +79,7 @@ public:
     void QueueDestroy(Component* component);
 
 private:
+    void ApplyFocus();
     void RunFixedSteps();
     void UpdateComponents();
     const std::vector<Ptr<Component>>& CollectLiveComponents();
@@ -90,6 +101,8 @@ private:
     std::vector<Ptr<Component>> liveComponents;
     double fixedAccumulator = 0;
     bool quitRequested = false;
+    bool focused = true;
+    bool pendingFocus = true;
     bool inFrame = false;
     bool destroying = false;
     Engine* previous = nullptr;

@@ -81,6 +81,11 @@ void WindowRunner::PollEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                // A minimised window has lost the focus the way a phone's backgrounded game does.
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetFocus(false);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetFocus(true);
+                break;
             case SDL_KEYDOWN: {
                 KeyCode key = MapKey(event.key.keysym.sym);
                 if (key != KeyCode::None) Input::QueueKey(key, true);

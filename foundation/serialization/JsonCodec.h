@@ -309,6 +309,8 @@ struct JsonCodec<std::shared_ptr<R>> {
                 if (!slot || std::type_index(typeid(*slot)) != entry->type) slot = entry->create();
                 ObjectExtras extras;
                 extras.typeChecked = true;
+                extras.self = detail::MostDerived(slot);
+                extras.selfType = entry->type;
                 entry->read(context, *slot, extras);
                 if (extras.hasId) context.AddReference(extras.id, detail::MostDerived(slot), entry->type);
                 return;
@@ -328,6 +330,8 @@ struct JsonCodec<std::shared_ptr<R>> {
             if (fresh) slot = std::make_shared<R>();
             ObjectExtras extras;
             extras.typeChecked = std::is_polymorphic_v<R>;
+            extras.self = detail::MostDerived(slot);
+            extras.selfType = typeid(R);
             ReadObject(context, *slot, extras);
             if (extras.hasId) context.AddReference(extras.id, detail::MostDerived(slot), typeid(R));
         }
@@ -420,8 +424,8 @@ struct JsonCodec<T> {
         std::size_t offset = reader.Offset();
         auto number = reader.ReadNumber();
         if (!number.floating) {
-            if (std::in_range<T>(number.integer)) {
-                value = static_cast<T>(number.integer);
+            if (number.FitsInteger<T>()) {
+                value = number.IntegerAs<T>();
                 return;
             }
         } else if (std::isfinite(number.value)) {
@@ -448,7 +452,7 @@ struct JsonCodec<T> {
             return;
         }
         auto number = reader.ReadNumber();
-        value = number.floating ? static_cast<T>(number.value) : static_cast<T>(number.integer);
+        value = number.floating ? static_cast<T>(number.value) : number.IntegerAs<T>();
     }
 };
 
@@ -528,8 +532,8 @@ struct JsonCodec<E> {
         }
         case JsonReader::Token::Number: {
             auto number = reader.ReadNumber();
-            if (!number.floating && std::in_range<U>(number.integer)) {
-                value = static_cast<E>(static_cast<U>(number.integer));
+            if (number.FitsInteger<U>()) {
+                value = static_cast<E>(number.IntegerAs<U>());
                 return;
             }
             context.Error("Value " + std::string(reader.Text().substr(offset, reader.Offset() - offset)) +

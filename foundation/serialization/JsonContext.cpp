@@ -46,8 +46,16 @@ void WriteContext::WriteReference(std::size_t index) {
     Tracked& entry = tracked[index];
     if (entry.id == 0) {
         entry.id = nextId++;
-        // An instance still being written (a loop) gets its "$id" when it closes.
-        if (entry.done) GiveId(entry);
+        if (entry.done) {
+            GiveId(entry);
+        } else if (!entry.list) {
+            // An object still being written refers to itself (a loop). Its "$id" goes in as its
+            // first key: the reader must know the id before it meets the "$ref" inside. The
+            // object already holds the key of the member being written, so a comma follows.
+            entry.idFirst = true;
+            Insert(entry.start + 1, "\"$id\":\"" + std::to_string(entry.id) + "\",");
+        }
+        // A list still being written gets its "$id" when it closes.
     }
     out.append("{\"$ref\":\"");
     AppendJsonInteger(out, tracked[index].id);
@@ -60,7 +68,7 @@ void WriteContext::EndObject(std::size_t index, bool empty) {
         entry.done = true;
         entry.empty = empty;
         entry.end = out.size();
-        if (entry.id != 0) {
+        if (entry.id != 0 && !entry.idFirst) {
             out.append(empty ? "\"$id\":\"" : ",\"$id\":\"");
             AppendJsonInteger(out, entry.id);
             out.push_back('"');
@@ -229,6 +237,7 @@ void ReadContext::SpecialKey(std::string_view key, ObjectExtras& extras, const s
         if (reader.Peek() == JsonReader::Token::String) {
             extras.id = reader.ReadString();
             extras.hasId = true;
+            if (extras.self) AddReference(extras.id, extras.self, extras.selfType);
         } else {
             Mismatch("String");
         }

@@ -66,6 +66,7 @@ private:
         bool list = false;
         bool done = false;
         bool empty = false;
+        bool idFirst = false;  // the "$id" went in as the first key (see WriteReference)
     };
     void GiveId(Tracked& entry);
     void Insert(std::size_t at, std::string_view text);
@@ -82,6 +83,10 @@ struct ObjectExtras {
     std::string id;
     bool hasId = false;
     bool typeChecked = false;  // "$type" was already looked at before the object was read
+    // The object being read, so that its "$id" is known to the members read after it (a member
+    // that refers back to the object holding it).
+    std::shared_ptr<void> self;
+    std::type_index selfType = typeid(void);
 };
 
 // State of one Deserialize call.

@@ -178,10 +178,12 @@ JsonReader::Number JsonReader::ReadNumber() {
         if (!negative && magnitude <= maxPositive) return {false, static_cast<std::int64_t>(magnitude), 0};
         if (negative && magnitude <= maxPositive) return {false, -static_cast<std::int64_t>(magnitude), 0};
         if (negative && magnitude == maxPositive + 1) return {false, std::numeric_limits<std::int64_t>::min(), 0};
+        if (!negative) return {false, 0, 0, true, magnitude};
     }
     double value = 0;
     auto result = fast_float::from_chars(start, p, value);
     if (result.ptr != p) Fail("Invalid number");
+    if (!dot && !exponent) return {false, 0, value, false, 0, true};
     // Exponent notation without a '.' is an integer token when the value is whole.
     if (!dot && std::isfinite(value) && value == std::trunc(value) && value >= -9.2233720368547758e18 &&
         value < 9.2233720368547758e18)

@@ -45,8 +45,28 @@ public:
 
     struct Number {
         bool floating = false;      // written with '.', an exponent that is not whole, or a word
-        std::int64_t integer = 0;   // the value when not floating
+        std::int64_t integer = 0;   // the value when not floating and not beyond int64
         double value = 0;           // the value when floating
+        // A whole token above the largest int64 that still fits uint64: exact in `unsignedInteger`
+        // (a double would round it), `integer` then unused.
+        bool beyondInt64 = false;
+        std::uint64_t unsignedInteger = 0;
+        // A whole token beyond every 64-bit integer: no integer member takes it; `value` holds
+        // it for a floating one.
+        bool beyondIntegers = false;
+
+        // Whether the integer token fits T exactly.
+        template <typename T>
+        bool FitsInteger() const {
+            if (floating || beyondIntegers) return false;
+            return beyondInt64 ? std::in_range<T>(unsignedInteger) : std::in_range<T>(integer);
+        }
+        // The integer token as T; call only when FitsInteger<T>() or T is floating.
+        template <typename T>
+        T IntegerAs() const {
+            if (beyondIntegers) return static_cast<T>(value);
+            return beyondInt64 ? static_cast<T>(unsignedInteger) : static_cast<T>(integer);
+        }
     };
 
     static constexpr int MaxDepth = 128;

@@ -40,6 +40,10 @@ struct TcpConnection::Impl {
     std::array<char, READ_SIZE> buffer{};
     std::deque<std::string> outgoing;
     bool closeRequested = false;
+    // Closing an open connection: the writes queued before the Close go on, then our end is
+    // shut for sending and the peer's end awaited, all within FLUSH_TIMEOUT. Closing the socket
+    // while unread bytes wait would reset the connection and throw away what is still unsent.
+    bool closing = false;
 
     // Callbacks run on the strand only, so checking the flag first is enough.
     template <typename F>
@@ -111,6 +115,11 @@ void TcpConnection::ReadNext() {
     Impl& d = *impl;
     d.socket.async_read_some(asio::buffer(d.buffer), [self](boost::system::error_code ec, std::size_t n) {
         Impl& d = *self->impl;
+        if (d.closing) {
+            // What arrives now is no longer delivered; the peer's end (or an error) ends the close.
+            if (ec) return self->FinishClose();
+            return self->ReadNext();
+        }
         if (self->state != State::Open) return;
         if (ec) return self->End(ec == asio::error::eof ? "The server closed the connection" : ec.message());
         std::string_view bytes(d.buffer.data(), n);
@@ -147,11 +156,30 @@ void TcpConnection::WriteNext() {
     Impl& d = *impl;
     asio::async_write(d.socket, asio::buffer(d.outgoing.front()), [self](boost::system::error_code ec, std::size_t) {
         Impl& d = *self->impl;
+        if (d.closing) {
+            d.outgoing.pop_front();
+            if (ec) return self->FinishClose();
+            if (!d.outgoing.empty()) return self->WriteNext();
+            boost::system::error_code ignored;
+            d.socket.shutdown(tcp::socket::shutdown_send, ignored);
+            return;
+        }
         if (self->state != State::Open) return;
         if (ec) return self->End(ec.message());
         d.outgoing.pop_front();
         if (!d.outgoing.empty()) self->WriteNext();
     });
+}
+
+void TcpConnection::FinishClose() {
+    Impl& d = *impl;
+    d.closing = false;
+    d.outgoing.clear();
+    d.timer.cancel();
+    d.resolver.cancel();
+    boost::system::error_code ignored;
+    d.socket.shutdown(tcp::socket::shutdown_both, ignored);
+    d.socket.close(ignored);
 }
 
 void TcpConnection::Close() {
@@ -162,10 +190,17 @@ void TcpConnection::Close() {
         State current = self->state;
         if (current == State::Closed) return;
         if (current == State::Open) self->state = State::Closed;
-        d.resolver.cancel();
-        boost::system::error_code ignored;
-        d.socket.shutdown(tcp::socket::shutdown_both, ignored);
-        d.socket.close(ignored);
+        if (current != State::Open) return self->FinishClose();
+        // Sends accepted before this close are written first, within a bound.
+        d.closing = true;
+        d.timer.expires_after(FLUSH_TIMEOUT);
+        d.timer.async_wait([self](boost::system::error_code ec) {
+            if (!ec && self->impl->closing) self->FinishClose();
+        });
+        if (d.outgoing.empty()) {
+            boost::system::error_code ignored;
+            d.socket.shutdown(tcp::socket::shutdown_send, ignored);
+        }
     });
 }
 

@@ -7,6 +7,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/error.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -39,6 +40,26 @@ std::string Describe(const boost::system::error_code& ec) {
     }
     return text;
 }
+// Whether `text` holds a byte that may not stand in a header line: C0 controls (CR and LF among
+// them) and DEL.
+bool HasControlCharacter(std::string_view text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
+// A header name fit for a message: printable ASCII only.
+std::string SafeHeaderName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        out.push_back(byte >= 0x21 && byte < 0x7F ? c : '?');
+    }
+    return "\"" + out + "\"";
+}
+
 }  // namespace
 
 struct WebSocketConnection::Impl {
@@ -47,6 +68,7 @@ struct WebSocketConnection::Impl {
     Impl(NetIo& io, Callbacks callbacks, std::size_t chunkSize)
         : strand(asio::make_strand(io.Context())),
           resolver(strand),
+          flushTimer(strand),
           callbacks(std::move(callbacks)),
           chunkSize(chunkSize) {}
 
@@ -65,6 +87,9 @@ struct WebSocketConnection::Impl {
     std::vector<char> chunk;
     std::deque<std::string> outgoing;
     bool closeRequested = false;
+    // A Close came while messages were queued: they are written first, then the handshake.
+    bool flushing = false;
+    asio::steady_timer flushTimer;
     int closeCode = 1000;
     std::string closeReason;
 
@@ -102,6 +127,14 @@ void WebSocketConnection::Connect(const std::string& url, Headers headers) {
     if (!address) {
         asio::post(impl->strand, [fail, url] { fail("Invalid address: " + url); });
         return;
+    }
+    for (const auto& [name, value] : headers) {
+        if (HasControlCharacter(name) || HasControlCharacter(value)) {
+            // A line break would end the header and start one of the sender's choosing. The
+            // value may be a secret (a token): name the header, never show the value.
+            asio::post(impl->strand, [fail, name] { fail("The handshake header " + SafeHeaderName(name) + " holds a control character"); });
+            return;
+        }
     }
     std::string tlsError;
     impl->tls = TlsTrust::MakeClientContext(tlsError);
@@ -185,10 +218,17 @@ void WebSocketConnection::Close(int code, std::string reason) {
         State current = self->state;
         if (current == State::Open) {
             self->state = State::Closing;
-            d.stream->async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
-                                  [self](boost::system::error_code) {
-                                      // The read loop sees the end and reports it.
-                                  });
+            if (d.outgoing.empty()) return self->StartClosingHandshake();
+            // Sends accepted before this close are written first, within a bound.
+            d.flushing = true;
+            d.flushTimer.expires_after(FLUSH_TIMEOUT);
+            d.flushTimer.async_wait([self](boost::system::error_code ec) {
+                if (ec || !self->impl->flushing) return;
+                // The write under way finishes; the rest is given up.
+                Impl& d = *self->impl;
+                if (d.outgoing.size() > 1) d.outgoing.erase(d.outgoing.begin() + 1, d.outgoing.end());
+                self->StartClosingHandshake();
+            });
         } else if (current == State::Connecting) {
             d.resolver.cancel();
             if (d.stream) {
@@ -202,6 +242,18 @@ void WebSocketConnection::Close(int code, std::string reason) {
 }  // namespace platform
 
 namespace platform {
+
+void WebSocketConnection::StartClosingHandshake() {
+    auto self = shared_from_this();
+    Impl& d = *impl;
+    d.flushing = false;
+    d.flushTimer.cancel();
+    if (state != State::Closing) return;  // the connection ended meanwhile
+    d.stream->async_close(websocket::close_reason(static_cast<websocket::close_code>(d.closeCode), d.closeReason),
+                          [self](boost::system::error_code) {
+                              // The read loop sees the end and reports it.
+                          });
+}
 
 void WebSocketConnection::OnOpened() {
     Impl& d = *impl;
@@ -251,6 +303,8 @@ void WebSocketConnection::OnReadEnded(const std::string& error, bool cleanClose,
     bool weClosed = state == State::Closing;
     state = State::Closed;
     d.outgoing.clear();
+    d.flushing = false;
+    d.flushTimer.cancel();
     if (!cleanClose && !weClosed) {
         d.Call([&](Callbacks& c) {
             if (c.Error) c.Error(error);
@@ -273,9 +327,14 @@ void WebSocketConnection::WriteNext() {
         if (ec) {
             // The read side sees the same failure and reports the end.
             d.outgoing.clear();
+            if (d.flushing) self->StartClosingHandshake();
             return;
         }
-        d.outgoing.pop_front();
+        if (!d.outgoing.empty()) d.outgoing.pop_front();
+        if (d.flushing) {
+            if (d.outgoing.empty()) return self->StartClosingHandshake();
+            return self->WriteNext();
+        }
         if (!d.outgoing.empty() && self->state == State::Open) self->WriteNext();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,12 +19,16 @@ class NetIo;
 // Lives on the shared I/O thread: every callback is called there, in this order: Opened or
 // OpenFailed; then Data for received bytes and Error for a failure of an open connection; then
 // Closed once the open connection has ended. Connect, Send and Close may be called from any
-// thread. Abandon() before dropping the owner: callbacks stop being called (one that already began
+// thread, and take effect in the order they were called: messages queued by a Send before a Close
+// are written before the closing handshake starts (for at most FLUSH_TIMEOUT), a Send after it is
+// dropped. Abandon() before dropping the owner: callbacks stop being called (one that already began
 // may finish), so they should hold their owner weakly. Abandon never blocks.
 class WebSocketConnection : public std::enable_shared_from_this<WebSocketConnection> {
 public:
     enum class State { Idle, Connecting, Open, Closing, Closed };
     using Headers = std::vector<std::pair<std::string, std::string>>;
+    // How long a Close waits for the messages queued before it to be written.
+    static constexpr std::chrono::milliseconds FLUSH_TIMEOUT{1000};
 
     struct Callbacks {
         std::function<void()> Opened;
@@ -43,7 +48,8 @@ public:
     void Connect(const std::string& url, Headers headers);
     // Queues one text message; dropped unless the connection is open.
     void Send(std::string text);
-    // Starts the closing handshake (or gives up a connection still opening).
+    // Writes what is queued, then starts the closing handshake (or gives up a connection still
+    // opening).
     void Close(int code, std::string reason);
     // Drops the callbacks; see the class comment.
     void Abandon();
@@ -57,6 +63,7 @@ private:
     void OnOpened();
     void ReadNext();
     void WriteNext();
+    void StartClosingHandshake();
     void OnReadEnded(const std::string& error, bool cleanClose, int peerCode);
 
     std::atomic<State> state{State::Idle};

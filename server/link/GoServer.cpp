@@ -26,6 +26,7 @@ void GoServer::Connect() { connector->Connect(); }
 
 void GoServer::Disconnect() {
     ServerBase::Disconnect();
+    DropHeldRequests();
     connector->Disconnect();
 }
 
@@ -35,6 +36,7 @@ void GoServer::LeaveRoom() { Send(RequestCode::leaveRoom, "", nullptr); }
 
 void GoServer::Send(RequestCode requestCode, const std::string& data,
                     std::shared_ptr<const std::vector<std::uint8_t>> /*additionalData*/) {
+    if (HoldIfWaiting(requestCode, data)) return;
     connector->Send(requestCode, data);
 }
 

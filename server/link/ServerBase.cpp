@@ -28,4 +28,25 @@ void ServerBase::Dispose() { disposable.Cancel(); }
 
 void ServerBase::Disconnect() { disposable.Cancel(); }
 
+HeldRequests::Ticket ServerBase::SendWhenConnected(RequestCode requestCode, const std::string& data) {
+    if (!held.HoldingEverything() && IsConnected()) {
+        Send(requestCode, data, nullptr);
+        return {};
+    }
+    return held.Hold(requestCode, data);
+}
+
+bool ServerBase::HoldIfWaiting(RequestCode requestCode, const std::string& data) {
+    if (!held.HoldingEverything()) return false;
+    held.Hold(requestCode, data);
+    return true;
+}
+
+void ServerBase::OnConnected() {
+    // A listener may drop the last reference to this server; keep it for the release.
+    auto keep = weak_from_this().lock();
+    held.Release([this](RequestCode code, const std::string& data) { Send(code, data, nullptr); });
+    ConnectionResult.Raise(true, std::nullopt);
+}
+
 }  // namespace Tessary::Server

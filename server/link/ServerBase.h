@@ -3,6 +3,8 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Subscription.h"
 #include "foundation/container/IContainerItem.h"
+#include "server/link/EnvelopeData.h"
+#include "server/link/HeldRequests.h"
 #include "server/link/RequestCode.h"
 
 #include <cstdint>
@@ -31,8 +33,9 @@ public:
     engine::Signal<const std::string&> RoomJoinFailed;
     engine::Signal<> UserCreated;
     engine::Signal<> ConnectionLost;
-    // One raise per received envelope: its action and data texts.
-    engine::Signal<const std::string&, const std::string&> MessageGot;
+    // One raise per received envelope: its action and its data (null when the envelope's data
+    // was null or missing; a listener taking a text reads that as "").
+    engine::Signal<const std::string&, const EnvelopeData&> MessageGot;
 
     ServerBase();
     ~ServerBase() override;
@@ -48,11 +51,21 @@ public:
     // Closes the connection and keeps the frame step (the transport may reopen with a new token).
     virtual void DisconnectAsync() {}
     virtual void LeaveRoom() = 0;
-    // Sends one envelope; `additionalData` is accepted and never transmitted.
+    // Sends one envelope, or holds it while the server waits for a reopened connection
+    // (HoldUntilReconnected); `additionalData` is accepted and never transmitted.
     virtual void Send(RequestCode requestCode, const std::string& data,
                       std::shared_ptr<const std::vector<std::uint8_t>> additionalData = nullptr) = 0;
     virtual bool IsConnected() const { return false; }
     virtual void CheckConnection() {}
+
+    // Sends at once when the connection is open and nothing waits for it to reopen; otherwise
+    // holds the request until the next opened connection. The ticket drops a request still held.
+    HeldRequests::Ticket SendWhenConnected(RequestCode requestCode, const std::string& data);
+    // From now until the next opened connection every request waits for it: the connection is
+    // about to close and reopen (an in-menu sign-in reopens it with the new account's token).
+    void HoldUntilReconnected() { held.HoldEverything(); }
+    // The requests waiting for the next opened connection.
+    const HeldRequests& Held() const { return held; }
 
     std::type_index ServiceType() const { return typeid(ServerBase); }
     bool InRoom() const { return inRoom; }
@@ -61,14 +74,20 @@ protected:
     // One step of the frame loop.
     virtual void DoUpdate() = 0;
 
-    void OnConnected() { ConnectionResult.Raise(true, std::nullopt); }
+    // An opened connection: the held requests go out on it, then ConnectionResult(true).
+    void OnConnected();
     void OnConnectionFailed(const std::string& error) { ConnectionResult.Raise(false, error); }
     void OnConnectionLost(const std::string& error) { ConnectionResult.Raise(false, error); }
     void OnUserCreated() { UserCreated.Raise(); }
     void OnRoomJoined() { RoomJoined.Raise(); }
     void OnRoomJoinFailed(const std::string& error) { RoomJoinFailed.Raise(error); }
-    void OnMessageGet(const std::string& requestCode, const std::string& data) { MessageGot.Raise(requestCode, data); }
+    void OnMessageGet(const std::string& requestCode, const EnvelopeData& data) { MessageGot.Raise(requestCode, data); }
     void SetInRoom(bool value) { inRoom = value; }
+    // For the Send of an implementation, first: true when the request was held for the reopened
+    // connection and must not go out now.
+    bool HoldIfWaiting(RequestCode requestCode, const std::string& data);
+    // Forgets the held requests (the connection is ended for good).
+    void DropHeldRequests() { held.Clear(); }
 
     // The frame step's subscription.
     engine::Subscription disposable;
@@ -76,6 +95,7 @@ protected:
 private:
     engine::Subscription quitSubscription;
     bool inRoom = false;
+    HeldRequests held;
 };
 
 }  // namespace Tessary::Server

@@ -227,6 +227,12 @@ void AuthorizationState::OnSignInReply(const std::string& data) {
         // listeners drops that owner. What is left to do is held in locals.
         auto currentServer = Server();
         auto registration = std::exchange(registrationComplete, nullptr);
+        auto* running = engine::Engine::Current();
+        std::string scene = running ? running->Scenes().ActiveSceneName() : std::string();
+        bool reopens = scene != START_UP_SCENE && currentServer;
+        // What the listeners send now belongs on the socket that reopens with the new token; on
+        // the closing one the server would answer for the previous account.
+        if (reopens) currentServer->HoldUntilReconnected();
         StateCompleteGlobal().Raise();
         if (!*life) return;
         StateComplete.Raise();
@@ -235,10 +241,8 @@ void AuthorizationState::OnSignInReply(const std::string& data) {
         StateCompleteGlobal().RemoveAll();
         if (registration) registration();
 
-        auto* running = engine::Engine::Current();
-        std::string scene = running ? running->Scenes().ActiveSceneName() : std::string();
         // The transport closes and reopens with the new token.
-        if (scene != START_UP_SCENE && currentServer) currentServer->DisconnectAsync();
+        if (reopens) currentServer->DisconnectAsync();
     } catch (const std::exception& e) {
         if (*life) RaiseError(e.what());
         return;

@@ -20,7 +20,9 @@ namespace Tessary::Application::Install::States {
 // block the main thread (the REST call) and report before they return. On success it fills the
 // player account, remembers an e-mail sign-in ("user_name" in the key-value store, "user_password"
 // in the secure store), stores "is_logged", announces the success once, and leaves (OnExitState),
-// so that a finished state no longer hears the game server. A state whose sign-in failed stays
+// so that a finished state no longer hears the game server. Outside the start-up scene it then
+// closes the game-server connection, which reopens with the new token; whatever is sent from the
+// announcement on waits for the reopened connection. A state whose sign-in failed stays
 // entered and takes the game server's "error" envelopes to its error handlers.
 // Owned by its user; holds the registered server weakly. Main thread.
 class AuthorizationState : public Common::FSM::IState {

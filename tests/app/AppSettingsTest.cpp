@@ -36,15 +36,27 @@ TEST(AppSettings, FlagsOverrideTheFileAndEveryKeyIsRead) {
 
 TEST(AppSettings, FurtherKeysAreReadFromTheFileAndAsFlags) {
     auto file = WriteFile("store-url = https://store.example/app\nads-fill = false\nrest-total-timeout = 12.5\n");
-    auto r = app::ReadSettings(file, {"--ads-app-id", "0123abcd", "--ads-video-seconds=2", "--product-prefix", "org.example."});
+    auto r = app::ReadSettings(file, {"--ads-app-id", "0123abcd", "--ads-video-seconds=2", "--product-prefix", "org.example.",
+                                      "--stats-source", "offline", "--location-service", "127.0.0.1:8090",
+                                      "--translation-host=http://127.0.0.1:8091", "--dev-server-picker",
+                                      "--dev-tcp-server", "0"});
     ASSERT_TRUE(r.Ok()) << r.errors.front();
     EXPECT_EQ(r.settings.storeUrl, "https://store.example/app");
     EXPECT_EQ(r.settings.adsFill, false);
     EXPECT_FALSE(r.settings.adsAvailable.has_value());
     EXPECT_DOUBLE_EQ(*r.settings.restTotalTimeout, 12.5);
+    auto defaults = app::ReadSettings(std::nullopt, {}).settings;
+    EXPECT_TRUE(defaults.locationService.empty()) << "no default address";
+    EXPECT_FALSE(defaults.devServerPicker || defaults.devDebugText || defaults.devTcpServer) << "no developer tool";
     EXPECT_EQ(r.settings.adsAppId, "0123abcd");
     EXPECT_DOUBLE_EQ(*r.settings.adsVideoSeconds, 2.0);
     EXPECT_EQ(r.settings.productPrefix, "org.example.");
+    EXPECT_EQ(r.settings.statsSource, "offline");
+    EXPECT_EQ(r.settings.locationService, "127.0.0.1:8090");
+    EXPECT_EQ(r.settings.translationHost, "http://127.0.0.1:8091");
+    EXPECT_TRUE(r.settings.devServerPicker);
+    EXPECT_FALSE(r.settings.devDebugText);
+    EXPECT_EQ(r.settings.devTcpServer, 0);
     std::filesystem::remove(file);
 }
 
@@ -69,6 +81,8 @@ TEST(AppSettings, BadValuesAreReportedWithTheirKey) {
         {{"--rest-total-timeout", "nan"}, "--rest-total-timeout"},
         {{"--ads-video-seconds", "inf"}, "--ads-video-seconds"},
         {{"--seconds", "1e300"}, "--seconds"},
+        {{"--stats-source", "cloud"}, "--stats-source"},
+        {{"--dev-tcp-server", "65536"}, "--dev-tcp-server"},
         {{"stray"}, "unexpected argument"},
     };
     for (const auto& c : cases) {

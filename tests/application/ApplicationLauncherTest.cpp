@@ -193,6 +193,21 @@ TEST_F(LauncherTest, TheFirstLoadShowsTheOverlayBeforeRegisteringTheScreensAndTh
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST_F(LauncherTest, TheFrameIsPutOnScreenWithTheOverlayUpBeforeStartUpsFirstStateRuns) {
+    std::vector<bool> overlayUpAtFrame;
+    std::vector<std::size_t> statesEnteredAtFrame;
+    ApplicationLauncher::ShowFrameNow() = [&] {
+        overlayUpAtFrame.push_back(OverlayUp());
+        statesEnteredAtFrame.push_back(heldWhenStartUpBegan.size());
+    };
+    Scenes().LoadScene("ApplicationInstaller");
+    ApplicationLauncher::ShowFrameNow() = nullptr;
+    ASSERT_EQ(overlayUpAtFrame.size(), 1u);
+    EXPECT_TRUE(overlayUpAtFrame[0]);
+    EXPECT_EQ(statesEnteredAtFrame[0], 0u) << "drawn before the first state (and its sign-in) ran";
+    EXPECT_EQ(heldWhenStartUpBegan.size(), 1u);
+}
+
 // The ways the client restarts from the start-up scene.
 struct Restart {
     const char* name;

@@ -47,6 +47,7 @@ const std::map<std::string, int> kTextIds{
     {"ID_LEAVE_PLAYER_TITLE", 0},
     {"ID_MAINMENU_105", 0},
     {"ID_MATCHING_PLAYERS", 0},
+    {"ID_MATCHING_EXIT", 0},
     {"ID_NO", 0},
     {"ID_PLAYERS", 0},
     {"ID_PREBATTLE_TIP2", 1},

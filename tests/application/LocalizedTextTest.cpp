@@ -91,14 +91,25 @@ TEST_F(LocalizedTextTest, TurnsABackslashNThatReachesItIntoALineBreak) {
     EXPECT_EQ(text->GetText(), "One\nTwo");
 }
 
-TEST_F(LocalizedTextTest, WithoutAManagerAtStartTheSceneTextStaysForGood) {
+TEST_F(LocalizedTextTest, BeforeAManagerTheBuiltInTextShowsInTheStoredLanguageAndTheManagerTakesOverWhenRegistered) {
+    Common::Serialization::SaverAndLoader::Save("en", "uk");
     auto [text, localized] = MakeLabel("ID_YES", "scene text");
-    EXPECT_EQ(text->GetText(), "scene text");
-    auto manager = RegisterManager();
+    EXPECT_EQ(text->GetText(), "Так") << "the built-in table's text in the stored language";
+    auto [unknown, unknownLocalized] = MakeLabel("ID_NOT_BUILT_IN", "scene text");
+    EXPECT_EQ(unknown->GetText(), "scene text") << "an id the built-in table lacks keeps the widget's text";
+
+    // Registered behind the components' back, a manager is read by a refresh but not followed.
+    auto quiet = RegisterManager();
+    quiet->ChangeLanguage("en");
+    EXPECT_EQ(text->GetText(), "Так");
+    ContainerManager::Remove<LocalizationManager>();
+
+    auto manager = std::make_shared<LocalizationManager>(kTable);
     manager->ChangeLanguage("ru");
-    EXPECT_EQ(text->GetText(), "scene text") << "it subscribed to no manager";
-    localized->LoadText();
-    EXPECT_EQ(text->GetText(), "Да") << "an explicit refresh reads the manager registered now";
+    LocalizationManager::Register(manager);
+    EXPECT_EQ(text->GetText(), "Да") << "re-translated when the manager registers";
+    manager->ChangeLanguage("en");
+    EXPECT_EQ(text->GetText(), "Yes") << "and following it from then on";
 }
 
 TEST_F(LocalizedTextTest, AWidgetBoundInTheSceneIsNotRefreshedAtStart) {

@@ -1,84 +1,18 @@
 #include "tools/testserver/src/AccountService.h"
 #include "tools/testserver/src/TestServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ProgramProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// Runs the real program as its own process, its log going to a file.
-class ProgramProcess {
-public:
-    ProgramProcess(const std::vector<std::string>& args, const std::filesystem::path& logFile) : logFile(logFile) {
-        std::vector<std::string> argv{std::string(DOMINOES_BINARY_DIR) + "/app/dominoes"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        started = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ProgramProcess() {
-        if (started && !exited) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    std::string Log() const {
-        std::ifstream in(logFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Waits until the log holds `line`; false after `timeout`.
-    bool WaitForLine(const std::string& line, std::chrono::seconds timeout) const {
-        auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Log().find(line) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    // Waits for the process to end by itself; its exit code, or -1.
-    int Wait(std::chrono::seconds timeout) {
-        auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-
-    bool started = false;
-
-private:
-    std::filesystem::path logFile;
-    pid_t pid = 0;
-    bool exited = false;
-};
+using testsupport::ProgramProcess;
 
 TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
     testsupport::TempFolder folder;
@@ -91,6 +25,8 @@ TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
                            folder.Path() / "client.log");
     ASSERT_TRUE(program.started);
     ASSERT_TRUE(program.WaitForLine("Scene loaded: MainMenu", std::chrono::seconds(25))) << program.Log();
+    // The menu's first update asks for the balance.
+    ASSERT_TRUE(server.WaitFor("in", "balanceRequest")) << program.Log();
 
     std::vector<std::string> story;
     for (const auto& e : server.Record()) {
@@ -99,7 +35,8 @@ TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
     }
     EXPECT_EQ(story, (std::vector<std::string>{"POST /api/auth/guest", R"({"action":"purchasesRequest","data":""})",
                                                R"({"action":"settingsRequest","data":""})",
-                                               "GET /api/admin/localization"}));
+                                               "GET /api/admin/localization",
+                                               R"({"action":"balanceRequest","data":""})"}));
     EXPECT_EQ(program.Log().find("[error]"), std::string::npos) << program.Log();
     EXPECT_EQ(accounts->Count(testserver::AccountService::GUEST_PATH), 1);
 }

@@ -25,11 +25,13 @@ std::vector<std::string> Story(const std::vector<testserver::RecordEntry>& recor
 
 TEST_F(StartUp, AGuestSignsInConnectsAsksForPurchasesAndSettingsLoadsTextsAndReachesTheMainMenu) {
     StartClient();
-    ASSERT_TRUE(RunUntil([&] { return InMainMenu(); })) << server.RecordJson();
+    // The menu's first update asks for the balance.
+    ASSERT_TRUE(RunUntil([&] { return InMainMenu() && server.Count("in", "balanceRequest") > 0; })) << server.RecordJson();
     EXPECT_EQ(Story(server.Record()),
               (std::vector<std::string>{"POST /api/auth/guest", "upgrade /ws 101",
                                         R"(in {"action":"purchasesRequest","data":""})",
-                                        R"(in {"action":"settingsRequest","data":""})", "GET /api/admin/localization"}));
+                                        R"(in {"action":"settingsRequest","data":""})", "GET /api/admin/localization",
+                                        R"(in {"action":"balanceRequest","data":""})"}));
     auto upgrades = Entries("upgrade");
     ASSERT_EQ(upgrades.size(), 1u);
     EXPECT_NE(upgrades[0].userId, 0) << "the upgrade carried a token the server issued";

@@ -336,6 +336,53 @@ TEST(JsonSerializer, IdIsGivenToAnInstanceWhoseLaterReferenceComesDeeper) {
     EXPECT_EQ((*back.more)[0], (*back.more)[2]);
 }
 
+// A node of a graph that may lead back to itself.
+struct Node {
+    std::string name;
+    std::shared_ptr<Node> next;
+    static constexpr auto JsonMembers() { return Members<Node>(Field("name", &Node::name), Field("next", &Node::next)); }
+};
+
+TEST(JsonSerializer, ALoopOfReferencesReadsBackAsTheSameLoop) {
+    struct Case {
+        const char* name;
+        int length;  // nodes in the loop
+        const char* text;
+    };
+    for (const Case& c : {Case{"SelfReference", 1, R"({"$id":"1","name":"n0","next":{"$ref":"1"}})"},
+                          Case{"TwoNodes", 2, R"({"$id":"1","name":"n0","next":{"name":"n1","next":{"$ref":"1"}}})"}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<Node>> nodes;
+        for (int i = 0; i < c.length; ++i) {
+            nodes.push_back(std::make_shared<Node>());
+            nodes.back()->name = "n" + std::to_string(i);
+        }
+        for (int i = 0; i < c.length; ++i) nodes[i]->next = nodes[(i + 1) % c.length];
+        std::string text = JsonSerializer::Serialize(nodes[0]);
+        for (auto& node : nodes) node->next.reset();  // the loop would keep them alive for ever
+        EXPECT_EQ(text, c.text);
+
+        auto back = JsonSerializer::Deserialize<std::shared_ptr<Node>>(text);
+        ASSERT_TRUE(back);
+        auto walk = back;
+        for (int i = 0; i < c.length; ++i) {
+            ASSERT_TRUE(walk);
+            EXPECT_EQ(walk->name, "n" + std::to_string(i));
+            walk = walk->next;
+        }
+        EXPECT_EQ(walk, back) << "the last node leads back to the first";
+        for (walk = back; walk && walk->next; walk = std::exchange(walk->next, nullptr)) {}
+    }
+    // A loop that starts below the root: the root, met once, carries no "$id".
+    auto node = std::make_shared<Node>();
+    Node holder;
+    holder.next = node;
+    node->next = std::make_shared<Node>();
+    node->next->next = node;
+    EXPECT_EQ(JsonSerializer::Serialize(holder), R"({"name":"","next":{"$id":"1","name":"","next":{"name":"","next":{"$ref":"1"}}}})");
+    node->next->next.reset();
+}
+
 TEST(JsonSerializer, RealMoneyInAListOfCurrenciesKeepsItsClass) {
     Balances b;
     b.currencies = MakeList<std::shared_ptr<ICurrency>>({std::make_shared<RealMoneyCurrency>(5)});
@@ -388,6 +435,59 @@ TEST(JsonSerializer, NumbersIntoIntegersRoundHalfToEven) {
     EXPECT_EQ(n.single, 2.0f);
     EXPECT_EQ(n.dual, -1250.0);
     EXPECT_EQ(n.small, 254);
+}
+
+// Integer tokens are read as integers of the member's width, never through a double.
+struct WideNumbers {
+    std::uint64_t unsignedWide = 0;
+    std::int64_t signedWide = 0;
+    double dual = 0;
+    static constexpr auto JsonMembers() {
+        return Members<WideNumbers>(Field("unsignedWide", &WideNumbers::unsignedWide),
+                                    Field("signedWide", &WideNumbers::signedWide), Field("dual", &WideNumbers::dual));
+    }
+};
+
+TEST(JsonSerializer, SixtyFourBitIntegersReadExactlyAndOutOfRangeFails) {
+    struct Case {
+        const char* json;
+        bool reads;
+        std::uint64_t unsignedWide;
+        std::int64_t signedWide;
+    };
+    constexpr auto uMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr auto sMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto sMin = std::numeric_limits<std::int64_t>::min();
+    for (const Case& c : {
+             Case{R"({"unsignedWide":18446744073709551615})", true, uMax, 0},
+             Case{R"({"unsignedWide":9223372036854775809})", true, 9223372036854775809ull, 0},
+             Case{R"({"unsignedWide":9223372036854775808})", true, 9223372036854775808ull, 0},
+             Case{R"({"unsignedWide":9223372036854775807})", true, 9223372036854775807ull, 0},
+             Case{R"({"signedWide":9223372036854775807})", true, 0, sMax},
+             Case{R"({"signedWide":-9223372036854775808})", true, 0, sMin},
+             Case{R"({"unsignedWide":18446744073709551616})", false, 0, 0},
+             Case{R"({"unsignedWide":-1})", false, 0, 0},
+             Case{R"({"signedWide":9223372036854775808})", false, 0, 0},
+             Case{R"({"signedWide":-9223372036854775809})", false, 0, 0},
+         }) {
+        SCOPED_TRACE(c.json);
+        if (!c.reads) {
+            EXPECT_THROW(JsonSerializer::Deserialize<WideNumbers>(c.json), JsonException);
+            continue;
+        }
+        auto n = JsonSerializer::Deserialize<WideNumbers>(c.json);
+        EXPECT_EQ(n.unsignedWide, c.unsignedWide);
+        EXPECT_EQ(n.signedWide, c.signedWide);
+    }
+    for (std::uint64_t value : std::initializer_list<std::uint64_t>{uMax, 9223372036854775809ull}) {
+        WideNumbers n;
+        n.unsignedWide = value;
+        std::string text = JsonSerializer::Serialize(n);
+        EXPECT_EQ(text, R"({"unsignedWide":)" + std::to_string(value) + R"(,"signedWide":0,"dual":0.0})");
+        EXPECT_EQ(JsonSerializer::Deserialize<WideNumbers>(text).unsignedWide, value);
+    }
+    // A floating member still takes the token, as near as a double comes.
+    EXPECT_EQ(JsonSerializer::Deserialize<WideNumbers>(R"({"dual":18446744073709551615})").dual, 18446744073709551615.0);
 }
 
 TEST(JsonSerializer, FailuresCarryTheirMessage) {

@@ -49,7 +49,7 @@ TEST(Package, CarriesTheActionNameAndTheDataUnchanged) {
 
     auto back = JsonSerializer::Deserialize<Package>(text);
     EXPECT_EQ(back.action, "joinRoom");
-    auto payload = JsonSerializer::Deserialize<std::shared_ptr<Server::Data::JoinRoomData>>(back.data);
+    auto payload = JsonSerializer::Deserialize<std::shared_ptr<Server::Data::JoinRoomData>>(back.data.Text());
     EXPECT_TRUE(payload->forceCreate);
 
     EXPECT_EQ(JsonSerializer::Serialize(Package(RequestCode::ping, "")), R"({"action":"ping","data":""})");
@@ -64,7 +64,14 @@ TEST(Package, TheUnusedCodeIsNeverSent) {
 TEST(Package, ReadsWhatTheServerSends) {
     auto pong = JsonSerializer::Deserialize<Package>(R"({"action":"pong","data":null,"extra":1})");
     EXPECT_EQ(pong.action, "pong");
-    EXPECT_EQ(pong.data, "");
+    // Null and missing data stay apart from the empty text, which listeners taking a text see.
+    EXPECT_TRUE(pong.data.IsNull());
+    EXPECT_EQ(static_cast<const std::string&>(pong.data), "");
+    EXPECT_TRUE(JsonSerializer::Deserialize<Package>(R"({"action":"x"})").data.IsNull());
+    auto empty = JsonSerializer::Deserialize<Package>(R"({"action":"x","data":""})");
+    EXPECT_FALSE(empty.data.IsNull());
+    EXPECT_EQ(empty.data, "");
+    EXPECT_THROW(JsonSerializer::Deserialize<Package>(R"({"action":"x","data":5})"), JsonException);
     EXPECT_THROW(JsonSerializer::Deserialize<Package>(R"({"action":"pong")"), JsonException);
 }
 

@@ -109,4 +109,29 @@ TEST(TestServerProgramTest, PrintsItsPortsAndCaOnOneLine) {
     EXPECT_FALSE(info["token"].get<std::string>().empty());
 }
 
+
+// The program's whole output for `arguments`.
+std::string RunTestServer(const std::string& arguments) {
+    std::string command = std::string(DOMINOES_BINARY_DIR) + "/tools/testserver/dominoes-testserver " + arguments;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return "";
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+    return out;
+}
+
+TEST(TestServerProgramTest, HelpNamesTheServerVersionAndEveryKnob) {
+    std::string help = RunTestServer("--help");
+    for (const char* name : {"--version-android", "versionAndroid", "forced update", "--knobs", "refuseUpgrades",
+                             "closeAfterAccept", "replyDelayMs", "dropReplies", "splitReplies", "splitParts",
+                             "mergeReplies", "writeGapMs", "purchases", "balanceCoins", "maxConnections"})
+        EXPECT_NE(help.find(name), std::string::npos) << name << " is not in:\n" << help;
+    // The flag it names is one the program takes.
+    testsupport::TempFolder folder;
+    std::string started = RunTestServer("--version-android 99.0.0 --max-runtime 0.1 --ca-file " +
+                                        (folder.Path() / "ca.pem").string());
+    EXPECT_EQ(started.rfind("DOMINOES_TESTSERVER ", 0), 0u) << started;
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -193,6 +194,59 @@ INSTANTIATE_TEST_SUITE_P(Transports, EveryTransportTest,
                          ::testing::Values(ProtocolTypes::TCP, ProtocolTypes::WEB_SOCKET, ProtocolTypes::WEB_SOCKET2),
                          [](const auto& info) { return std::string(Name(info.param)); });
 
+// ---- what was sent before a close is on the wire ----
+
+enum class CloseKind { TransportClose, DisconnectAsync, Disconnect, Quit };
+
+const char* Name(CloseKind k) {
+    switch (k) {
+        case CloseKind::TransportClose: return "CloseConnectionAsync";
+        case CloseKind::DisconnectAsync: return "DisconnectAsync";
+        case CloseKind::Disconnect: return "Disconnect";
+        default: return "Quit";
+    }
+}
+
+class SendsBeforeACloseTest : public LoopbackTest,
+                              public ::testing::WithParamInterface<std::tuple<ProtocolTypes, CloseKind>> {};
+
+TEST_P(SendsBeforeACloseTest, AllReachTheServerInOrderAndASendAfterTheCloseDoesNot) {
+    auto [protocol, close] = GetParam();
+    ASSERT_TRUE(ConnectAndWait(protocol));
+    constexpr int N = 40;
+    // Long enough that the last ones are still queued when the close is asked for.
+    const std::string filler(2000, 'x');
+    for (int i = 0; i < N; ++i) go->Send(RequestCode::chatMessage, std::to_string(i) + filler, nullptr);
+    switch (close) {
+        case CloseKind::TransportClose: go->Connector()->Transport()->CloseConnectionAsync(); break;
+        case CloseKind::DisconnectAsync: go->DisconnectAsync(); break;
+        case CloseKind::Disconnect: go->Disconnect(); break;
+        case CloseKind::Quit: Engine().Quit(); break;
+    }
+    go->Send(RequestCode::chatMessage, "late", nullptr);
+    ASSERT_TRUE(Until([this] { return !Entries("close").empty(); }, 10s));
+    Runner().RunReal(200ms);
+
+    std::vector<std::string> arrived;
+    for (const auto& e : Entries("in")) arrived.push_back(e.data);
+    ASSERT_EQ(arrived.size(), static_cast<std::size_t>(N));
+    for (int i = 0; i < N; ++i) EXPECT_EQ(arrived[i], std::to_string(i) + filler) << "envelope " << i;
+    if (protocol != ProtocolTypes::TCP) {
+        auto closes = Entries("close");
+        EXPECT_EQ(closes[0].status, 1000) << "a closing handshake, not a broken connection";
+    }
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, SendsBeforeACloseTest,
+    ::testing::Combine(::testing::Values(ProtocolTypes::TCP, ProtocolTypes::WEB_SOCKET, ProtocolTypes::WEB_SOCKET2),
+                       ::testing::Values(CloseKind::TransportClose, CloseKind::DisconnectAsync, CloseKind::Disconnect,
+                                         CloseKind::Quit)),
+    [](const auto& info) {
+        return std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
+    });
+
 // ---- the socket refuses a token it did not issue ----
 
 struct RefusedTokenCase {
@@ -234,6 +288,46 @@ INSTANTIATE_TEST_SUITE_P(Tokens, RefusedTokenTest,
                          ::testing::Values(RefusedTokenCase{"NoToken", std::nullopt, "no X-Auth"},
                                            RefusedTokenCase{"EmptyToken", "", "no X-Auth"},
                                            RefusedTokenCase{"UnknownToken", "not-issued-here", "unknown token"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a token that would break the handshake is never written ----
+
+struct ControlTokenCase {
+    const char* name;
+    std::string token;
+    friend void PrintTo(const ControlTokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ControlTokenTest : public LoopbackTest, public ::testing::WithParamInterface<ControlTokenCase> {};
+
+TEST_P(ControlTokenTest, IsAFailedAttemptThatWritesNoUpgradeAndLogsNoToken) {
+    manager->PlayerAccount()->Token = GetParam().token;
+    WebSocketNative::RetryInterval() = 0.05;
+    Connect(ProtocolTypes::WEB_SOCKET2);
+    auto native = std::dynamic_pointer_cast<WebSocketNative>(go->Connector()->Transport());
+    ASSERT_NE(native, nullptr);
+    ASSERT_TRUE(Until([&] { return native->RetryCount() >= 2; }, 5s)) << "each attempt fails and is retried";
+    go->Disconnect();
+
+    // The same token on the platform client's transport.
+    Connect(ProtocolTypes::WEB_SOCKET);
+    Runner().RunReal(300ms);
+    EXPECT_FALSE(go->IsConnected());
+
+    EXPECT_TRUE(server.Record().empty()) << "not even a connection reached the server";
+    EXPECT_GE(log.Count(engine::LogLevel::Warning, "\"X-Auth\" holds a control character"), 2);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("sesame"), std::string::npos) << line.text;
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, ControlTokenTest,
+                         ::testing::Values(ControlTokenCase{"CarriageReturnLineFeed", "sesame\r\nX-Injected: yes"},
+                                           ControlTokenCase{"LineFeed", "sesame\nX-Injected: yes"},
+                                           ControlTokenCase{"CarriageReturn", "sesame\r"},
+                                           ControlTokenCase{"Nul", std::string("ses\0ame", 7)},
+                                           ControlTokenCase{"Escape", "sesame\x1b[2J"},
+                                           ControlTokenCase{"Delete", "sesame\x7f"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- several envelopes in one write ----

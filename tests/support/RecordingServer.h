@@ -23,7 +23,13 @@ public:
     void LeaveRoom() override { Send(Tessary::Server::RequestCode::leaveRoom, ""); }
     void Send(Tessary::Server::RequestCode code, const std::string& data,
               std::shared_ptr<const std::vector<std::uint8_t>> = nullptr) override {
+        if (HoldIfWaiting(code, data)) return;
         sent.push_back({code, data});
+    }
+    bool IsConnected() const override { return connected; }
+    void DisconnectAsync() override {
+        ++asyncDisconnects;
+        connected = false;
     }
     void Disconnect() override {
         ++disconnects;
@@ -32,9 +38,11 @@ public:
 
     // Raises MessageGot as the frame pump would.
     void Deliver(const std::string& action, const std::string& data = "") { MessageGot.Raise(action, data); }
-    // Raises ConnectionResult as the transport's report would.
+    // Reports a connection result as the transport would (a success also sends what was held).
     void ReportConnection(bool success, const std::optional<std::string>& error = std::nullopt) {
-        ConnectionResult.Raise(success, error);
+        connected = success;
+        if (success) OnConnected();
+        else ConnectionResult.Raise(false, error);
     }
 
     // How many envelopes with this code were sent.
@@ -47,6 +55,9 @@ public:
     std::vector<Sent> sent;
     int connects = 0;
     int disconnects = 0;
+    int asyncDisconnects = 0;
+    // What IsConnected answers.
+    bool connected = true;
 
 protected:
     void DoUpdate() override {}

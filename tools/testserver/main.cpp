@@ -17,20 +17,45 @@ void OnSignal(int) { stopRequested = 1; }
 
 void Usage() {
     std::cout << "usage: dominoes-testserver [options]\n"
-                 "  --config FILE          JSON configuration (keys as below, plus \"knobs\")\n"
-                 "  --bind ADDRESS         address to listen on (default 127.0.0.1)\n"
-                 "  --tls-port N           REST and /ws port (0: ephemeral)\n"
-                 "  --tcp-port N           TCP envelope port (0: ephemeral)\n"
-                 "  --admin-port N         plain HTTP admin port (0: ephemeral)\n"
-                 "  --cert-host NAME       a name for the server certificate (repeatable;\n"
-                 "                         default 127.0.0.1 and localhost)\n"
-                 "  --ca-file PATH         where to write the CA (default: a fresh temp folder)\n"
-                 "  --record-file PATH     write the record as JSON lines\n"
-                 "  --issue-token USERID   issue a token at start and print it in the start line\n"
-                 "  --max-runtime SECONDS  stop by itself after this long (default 3600)\n"
-                 "  --knobs JSON           scenario knobs, e.g. '{\"refuseUpgrades\":2}'\n"
-                 "  --fast                 bots and passes without delay (the fast knob)\n"
-                 "  --seed N               deals follow from this seed (the seed knob; 0: random)\n"
+                 "  --config FILE            JSON configuration (the keys below, plus \"knobs\")\n"
+                 "  --bind ADDRESS           address to listen on (default 127.0.0.1)\n"
+                 "  --tls-port N             REST and /ws port (0: ephemeral)\n"
+                 "  --tcp-port N             TCP envelope port (0: ephemeral)\n"
+                 "  --admin-port N           plain HTTP admin port (0: ephemeral)\n"
+                 "  --cert-host NAME         a name for the server certificate (repeatable;\n"
+                 "                           default 127.0.0.1 and localhost)\n"
+                 "  --ca-file PATH           where to write the CA (default: a fresh temp folder)\n"
+                 "  --record-file PATH       write the record as JSON lines\n"
+                 "  --issue-token USERID     issue a token at start and print it in the start line\n"
+                 "  --version-android TEXT   the server version the settingsRequest reply names\n"
+                 "                           (default 1.0.0); one above the client's own makes the\n"
+                 "                           client show the forced update, e.g. 99.0.0\n"
+                 "  --version-ios TEXT       the same for iOS (default 1.0.0)\n"
+                 "  --max-runtime SECONDS    stop by itself after this long (default 3600)\n"
+                 "  --knobs JSON             scenario knobs, e.g. '{\"refuseUpgrades\":2}'\n"
+                 "  --fast                   bots and passes without delay (the fast knob)\n"
+                 "  --seed N                 deals follow from this seed (the seed knob; 0: random)\n"
+                 "\n"
+                 "Configuration keys (--config): bindAddress, tlsPort, tcpPort, adminPort,\n"
+                 "certificateHosts, caFile, recordFile; the replies: versionAndroid and versionIos\n"
+                 "(settingsRequest), purchases and balanceCoins (what every account starts\n"
+                 "with: product ids and coins); the bounds: maxConnections,\n"
+                 "idleTimeoutSeconds, maxMessageBytes, maxAcceptedConnections.\n"
+                 "\n"
+                 "Knobs (--knobs, the config's \"knobs\", or POST /admin/knobs while running);\n"
+                 "counts are used up as they apply:\n"
+                 "  refuseUpgrades N    the next N /ws upgrades are answered 503\n"
+                 "  closeAfterAccept N  the next N accepted clients are closed at once\n"
+                 "  replyDelayMs MS     every envelope to a client waits this long (at most 60000)\n"
+                 "  dropReplies N       the next N envelopes to clients are not sent\n"
+                 "  splitReplies N      the next N envelopes go out in splitParts writes (default 3),\n"
+                 "                      writeGapMs apart (default 30)\n"
+                 "  mergeReplies N      the next N envelopes go out together, a line end apart\n"
+                 "  and the game's: botDelayMs, passDelayMs, botFillSeconds, confirmSeconds,\n"
+                 "  targetScore, seed, roundOverPauseMs, ... (tools/testserver/README.md)\n"
+                 "\n"
+                 "Example, the forced update: dominoes-testserver --version-android 99.0.0\n"
+                 "\n"
                  "On start it prints one line: DOMINOES_TESTSERVER {\"host\":...,\"tlsPort\":...,\n"
                  "\"tcpPort\":...,\"adminPort\":...,\"caFile\":...}. SIGINT or SIGTERM stops it.\n";
 }
@@ -105,6 +130,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--issue-token") {
             value(v);
             tokenUser = std::atoi(v.c_str());
+        } else if (arg == "--version-android") {
+            value(config.versionAndroid);
+        } else if (arg == "--version-ios") {
+            value(config.versionIos);
         } else if (arg == "--max-runtime") {
             value(v);
             maxRuntime = std::atof(v.c_str());

@@ -13,7 +13,9 @@
 #include <random>
 #include <ranges>
 #include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Common::Extensions {
@@ -155,8 +157,10 @@ public:
     }
 
     // A random permutation produced lazily (Fisher-Yates, each choice yielded at once). Each
-    // read copies the source again and draws fresh numbers from the same generator, so the
-    // source and the generator must outlive the returned sequence.
+    // read copies the source again and draws fresh numbers from the same generator. A source
+    // passed as a temporary is kept by the sequence; a named one is read where it lives (so
+    // changes to it before a read show in that read) and must outlive the sequence, as must a
+    // generator passed in.
     template <typename T, typename G>
     class Shuffled {
     public:
@@ -201,19 +205,16 @@ public:
 
     // Shuffle with the given generator (kept by reference: it must outlive the sequence).
     template <std::ranges::forward_range R, typename G>
-    static auto Shuffle(const R& sequence, G& random) {
+    static auto Shuffle(R&& sequence, G& random) {
         using T = std::ranges::range_value_t<R>;
-        return Shuffled<T, G>([&sequence] { return std::vector<T>(std::ranges::begin(sequence), std::ranges::end(sequence)); },
-                              std::shared_ptr<G>(std::shared_ptr<G>(), &random));
+        return Shuffled<T, G>(CopyOnRead<T>(std::forward<R>(sequence)), std::shared_ptr<G>(std::shared_ptr<G>(), &random));
     }
 
     // Shuffle with a new generator seeded from the clock (owned by the returned sequence).
     template <std::ranges::forward_range R>
-    static auto Shuffle(const R& sequence) {
+    static auto Shuffle(R&& sequence) {
         using T = std::ranges::range_value_t<R>;
-        return Shuffled<T, PseudoRandom>(
-            [&sequence] { return std::vector<T>(std::ranges::begin(sequence), std::ranges::end(sequence)); },
-            std::make_shared<PseudoRandom>());
+        return Shuffled<T, PseudoRandom>(CopyOnRead<T>(std::forward<R>(sequence)), std::make_shared<PseudoRandom>());
     }
 
     // 0 plus getter(e) for every element, in order.
@@ -243,6 +244,18 @@ public:
     }
 
 private:
+    // What a read of a shuffled sequence starts from: a copy of the source taken at that moment.
+    // A temporary source is moved into the sequence first, so it cannot end before the reads.
+    template <typename T, typename R>
+    static std::function<std::vector<T>()> CopyOnRead(R&& sequence) {
+        if constexpr (std::is_lvalue_reference_v<R>) {
+            return [&sequence] { return std::vector<T>(std::ranges::begin(sequence), std::ranges::end(sequence)); };
+        } else {
+            auto kept = std::make_shared<std::remove_cvref_t<R>>(std::move(sequence));
+            return [kept] { return std::vector<T>(std::ranges::begin(*kept), std::ranges::end(*kept)); };
+        }
+    }
+
     template <typename R>
     static int Count(const R& sequence) {
         return static_cast<int>(std::ranges::distance(std::ranges::begin(sequence), std::ranges::end(sequence)));

@@ -77,7 +77,7 @@ TEST_F(DatabaseTest, TileValuesComeFromTheFirstAndLastDigits) {
         const char* id;
         int up, down;
     };
-    for (Case c : {Case{"65", 6, 5}, Case{"4", 4, 4}, Case{"x5", 0, 5}, Case{"", 0, 0}, Case{"6y", 6, 0}}) {
+    for (Case c : {Case{"65", 6, 5}, Case{"6|5", 6, 5}, Case{"4", 4, 4}, Case{"x5", 0, 5}, Case{"", 0, 0}, Case{"6y", 6, 0}}) {
         TileRecord r;
         r.tileId = c.id;
         EXPECT_EQ(r.UpValue(), c.up) << c.id;
@@ -118,12 +118,21 @@ TEST_F(DatabaseTest, TheShippedContentLoadsWithNoDanglingReference) {
         EXPECT_TRUE(setIds.insert(set->SetId()).second) << "tile set ids are unique";
         ASSERT_TRUE(set->GetTilesTable());
         std::set<std::pair<int, int>> tiles;
+        int backs = 0;
         for (const auto& tile : set->GetTilesTable()->Records()) {
             ASSERT_TRUE(tile->TileSprite());
             EXPECT_NE(tile->TileSprite(), placeholder) << tile->TileId();
+            if (tile->TileId() == "-1|-1") {
+                ++backs;
+                EXPECT_EQ(tile->TileSprite()->Name(), "TileBack_" + set->SetId());
+                continue;
+            }
+            // Faces are "up|down", the form tile views look up; the first and last digits still read.
+            EXPECT_EQ(tile->TileId(), std::to_string(tile->UpValue()) + "|" + std::to_string(tile->DownValue()));
             tiles.insert({std::min(tile->UpValue(), tile->DownValue()), std::max(tile->UpValue(), tile->DownValue())});
         }
         EXPECT_EQ(tiles.size(), 28u) << "every tile 0|0 to 6|6 once";
+        EXPECT_EQ(backs, 1) << "one back per set";
     }
     EXPECT_TRUE(setIds.count("1")) << "the default tile skin";
     auto skins = db->GetTable<TableSkinRecord>();

@@ -100,6 +100,24 @@ TEST(CollectionExtensionsTest, ShuffleYieldsAFreshPermutationOnEveryRead) {
     EXPECT_EQ(source, (std::vector<int>{1, 2, 3})) << "the source is untouched";
 }
 
+TEST(CollectionExtensionsTest, ShuffleKeepsATemporarySourceAndReadsANamedOneWhenReadingStarts) {
+    Common::Extensions::PseudoRandom random(11);
+    // The source vector ends with this statement; the sequence holds its own.
+    auto fromTemporary = CollectionExtensions::Shuffle(std::vector<int>{1, 2, 3, 4}, random);
+    std::vector<int> read = Read(fromTemporary);
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<int>{1, 2, 3, 4}));
+    read = Read(fromTemporary);
+    EXPECT_EQ(read.size(), 4u) << "a second read copies it again";
+
+    std::vector<int> named{1, 2};
+    auto fromNamed = CollectionExtensions::Shuffle(named);
+    named.push_back(3);
+    std::vector<int> seen = Read(fromNamed);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3})) << "the copy is taken when reading starts";
+}
+
 enum class Suit { Hearts, Spades };
 
 constexpr auto EnumNames(Suit) {

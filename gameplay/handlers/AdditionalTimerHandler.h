@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gameplay/IGameplayContext.h"
+#include "gameplay/IServerEventHandler.h"
+
+#include <string>
+
+namespace Tessary::Gameplay::Handlers {
+
+// The table's handler of additionTimer: the active player's extra time starts.
+// Made once per scene by the table controller; main thread only.
+class AdditionalTimerHandler : public IServerEventHandler {
+public:
+    AdditionalTimerHandler(IGameplayContext& gameplayContext) : gameplayContext(gameplayContext) {}
+
+    void Handle(const std::string& data) override { (void)data; }
+    void Dispose() override {}
+
+private:
+    IGameplayContext& gameplayContext;
+};
+
+}  // namespace Tessary::Gameplay::Handlers

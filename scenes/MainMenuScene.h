@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+
+namespace scenes {
+
+// Builds the main menu: the menu's controller and buttons over the table, the single-player and
+// multiplayer set-up panels, the error line, and the views' registry on the interface's root.
+void BuildMainMenuScene(engine::Scene& scene);
+
+}  // namespace scenes

@@ -1,0 +1,20 @@
+#include "ui/table/RoundOverView.h"
+
+#include "engine/core/ProcessState.h"
+
+namespace Tessary::UI {
+
+engine::Ptr<engine::GameObject>& RoundOverView::SpawnContainer() {
+    static engine::Ptr<engine::GameObject> container = [] {
+        engine::ProcessState::AddResetHook("RoundOverView.SpawnContainer", [] { SpawnContainer().Reset(); });
+        return engine::Ptr<engine::GameObject>();
+    }();
+    return container;
+}
+
+void RoundOverView::OnCreated() {
+    BaseViewer::OnCreated();
+    if (spawnContainer) SpawnContainer() = spawnContainer;
+}
+
+}  // namespace Tessary::UI

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Ptr.h"
+#include "foundation/gui/BaseTargetViewer.h"
+#include "server/data/Player.h"
+
+#include <memory>
+
+namespace Tessary::UI {
+
+class HandView;
+
+// One seat at the table: the player bound to it and the seat's hand. The seat whose object name
+// holds "Bottom" is the local player's. Owned by its GameObject; main thread only.
+class UserView : public Common::GUI::BaseTargetViewer<std::shared_ptr<::Server::Data::Player>> {
+public:
+    engine::Ptr<UI::HandView> handView;
+    // The seat is the local player's (a template setting).
+    bool isMine = false;
+    // This seat's turn runs.
+    bool StepInProgress = false;
+
+    int UserId() const { return userId; }
+    UI::HandView* HandView() const { return handView.Get(); }
+    // Ends the seat's turn display.
+    void ResetProgress() {}
+    // Clears the seat for the next round: its hand is hidden.
+    void Reset();
+
+private:
+    int userId = 0;
+};
+
+}  // namespace Tessary::UI
