@@ -82,6 +82,10 @@ void TableModel::Seat_(const json& gameData) {
 }
 
 bool TableModel::PlaceChecked(const BotTile& tile, const std::string& side, bool live) {
+    auto& target = side == "T" || side == "B" ? vertical : horizontal;
+    bool already = std::any_of(target.begin(), target.end(), [&](const BotTile& t) { return t.Same(tile); });
+    // A replayed step whose tile is already in its line is skipped whole.
+    if (already && !live) return true;
     // The end check of the client's finish-step handler.
     if (!horizontal.empty() && (side == "L" || side == "R")) {
         bool fits = side == "L" ? horizontal.front().B == tile.T : horizontal.back().T == tile.B;
