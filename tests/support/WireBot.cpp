@@ -48,6 +48,8 @@ std::optional<int> TableModel::OpenPip(const std::string& side) const {
 
 void TableModel::CheckPrivacy(const json& value, const std::string& where) {
     if (value.is_object()) {
+        // Every record the server sends is its own instance: no "$id"/"$ref" sharing.
+        if (value.contains("$id") || value.contains("$ref")) failures.push_back("shared instance in " + where);
         if (value.contains("userName") && value.contains("id"))
             for (const char* key : {"email", "password", "accessToken"})
                 if (value.contains(key) && !value[key].is_null())
