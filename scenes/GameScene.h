@@ -7,16 +7,16 @@
 namespace scenes {
 
 // The part of the 1920 x 1080 reference canvas the line of play fills (centred, a little above
-// the middle so the local hand has room below), and the fixed scale of the table root that makes
-// the layout's fit fill it: a fitted line spans at most tileSize units of the table view across
-// and half that up and down, before the tiles' own overhang.
+// the middle so the local hand has room below), and the fixed scale of the table root that keeps
+// every fitted line, its tiles' overhang included, inside it.
 inline constexpr glm::vec2 kTableAreaSize{1360.0f, 640.0f};
 inline constexpr glm::vec2 kTableAreaCentre{0.0f, 30.0f};
 float TableRootScale();
 
-// Builds the game scene: the table skin from the stored choice, four seat slots (seat 0, the
-// local player's, named with "Bottom"), the table root at its fixed scale in the table area, the
-// table view template and the table controller.
+// Builds the game scene: the table skin from the stored choice, the four seats around the table
+// (seat 0, the local player's, named with "Bottom") with the scoreboard of their statistics and
+// team labels, the table root at its fixed scale in the table area, the boneyard panel and
+// indicator, the voice button and panel, the table view template and the table controller.
 void BuildGameScene(engine::Scene& scene);
 
 }  // namespace scenes
