@@ -6,8 +6,6 @@
 #include "tests/server/GameWireFixture.h"
 #include "tests/support/WireBot.h"
 
-#include "platform/net/HttpClient.h"
-
 #include <map>
 
 namespace {
@@ -32,22 +30,6 @@ protected:
             k.targetScore = 1000;  // the game outlasts the rounds a test plays
             k.seed = 31;
         });
-    }
-
-    json Admin(const std::string& path, const json& body) {
-        auto reply = platform::HttpClient::PostJson("http://127.0.0.1:" + std::to_string(server.AdminPort()) + path, body.dump());
-        EXPECT_EQ(reply.status, 200) << path << " " << reply.body;
-        return json::parse(reply.body, nullptr, false);
-    }
-
-    // The server's clock (ms) of its `n`th envelope of `action` to `userId`'s socket (1-based), or -1.
-    long long SentAt(int userId, const std::string& action, int n) {
-        std::uint64_t client = 0;
-        for (const auto& info : server.Clients())
-            if (info.userId == userId) client = info.id;
-        for (const auto& e : server.Record())
-            if (e.kind == "out" && e.client == client && e.action == action && --n == 0) return static_cast<long long>(e.ms);
-        return -1;
     }
 
     // Wire bots that play their turns but answer no question: the test answers for them.
