@@ -453,6 +453,18 @@ TEST_F(RoomFlowTest, APublicRematchStartsTheNextGameForThoseWhoAccepted) {
     });
     ASSERT_NE(next, received.end());
     EXPECT_EQ(next->action, "gamePrestart");
+
+    // Scores start again each game; totalScore runs on over the room's games.
+    std::vector<json> overs;
+    for (const auto& e : received)
+        if (e.action == "gameOver") overs.push_back(json::parse(e.data));
+    ASSERT_EQ(overs.size(), 2u);
+    auto finalScore = [](const json& over) {
+        bool won = std::any_of(over["winners"].begin(), over["winners"].end(), [](const json& w) { return w["User"]["id"] == 281; });
+        return Player(over["gameData"], 281)["score"].get<int>() + (won ? over["score"].get<int>() : 0);
+    };
+    EXPECT_EQ(Player(overs[0]["gameData"], 281)["totalScore"], finalScore(overs[0]));
+    EXPECT_EQ(Player(overs[1]["gameData"], 281)["totalScore"], finalScore(overs[0]) + finalScore(overs[1]));
 }
 
 }  // namespace

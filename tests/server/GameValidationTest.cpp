@@ -297,7 +297,7 @@ TEST_P(ReconnectionTest, TheNewSocketsGameProgressIsTheRoomsState) {
         // With no table in its scene the next round's first message waits at least the short pause.
         auto next = again.WaitFor("confirmRoundStart", 10s);
         ASSERT_TRUE(next);
-        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(next->at - answer->at).count(), 100 - 20);
+        EXPECT_GE(SentAt(GUEST, "confirmRoundStart") - SentAt(GUEST, "roundOver"), 100);
     } else {
         EXPECT_EQ(state["phase"], "game-over");
         EXPECT_FALSE(data["winners"].empty());
