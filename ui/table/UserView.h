@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ptr.h"
+#include "engine/ui/Text.h"
 #include "foundation/gui/BaseTargetViewer.h"
 #include "server/data/Player.h"
 
@@ -14,6 +15,8 @@ class HandView;
 // holds "Bottom" is the local player's. Owned by its GameObject; main thread only.
 class UserView : public Common::GUI::BaseTargetViewer<std::shared_ptr<::Server::Data::Player>> {
 public:
+    // The player's name, cut to 10 characters and "...".
+    engine::Ptr<engine::Text> userName;
     engine::Ptr<UI::HandView> handView;
     // The seat is the local player's (a template setting).
     bool isMine = false;
@@ -21,6 +24,9 @@ public:
     bool StepInProgress = false;
 
     int UserId() const { return userId; }
+    using BaseTargetViewer::Show;
+    // Binds the player to the seat: its id and name.
+    void Show(std::shared_ptr<::Server::Data::Player> player) override;
     UI::HandView* HandView() const { return handView.Get(); }
     // Ends the seat's turn display.
     void ResetProgress() {}
