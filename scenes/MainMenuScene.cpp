@@ -18,8 +18,8 @@ using namespace scenes::menu;
 namespace {
 
 void Decor(GameObject* parent) {
+    // The table skin is dark enough at its edges for the title: no shade over it.
     Widgets::MakeImage(parent, "Background", "Table_1", {0, 0})->Transform().Stretch();
-    Widgets::MakeImage(parent, "Vignette", "", {0, 0}, engine::Color::Bytes(0, 0, 0, 70))->Transform().Stretch();
     auto tile = [&](const char* name, const char* sprite, glm::vec2 at, float angle) {
         engine::Image* image = Widgets::MakeImage(parent, name, sprite, {110, 220});
         image->Transform().Place({0.5f, 1.0f}, {110, 220}, at);

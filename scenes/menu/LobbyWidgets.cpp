@@ -3,6 +3,7 @@
 #include "application/localization/LocalizedText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
+#include "ui/lobby/LobbySprites.h"
 #include "ui/lobby/LobbyTexts.h"
 
 namespace scenes::menu {
@@ -59,12 +60,11 @@ engine::Button* ArrowButton(GameObject* parent, const std::string& name, bool ri
 }
 
 GameObject* ModalPanel(GameObject* root) {
+    Tessary::UI::LobbySprites::Register();
     root->Transform().Stretch();
     // The shade takes the touches meant for the menu below.
     Widgets::MakeImage(root, "Shade", "", {0, 0}, LobbyLook::SHADE)->Transform().Stretch();
-    engine::Image* edge = Widgets::MakePanel(root, "Frame", LobbyLook::PANEL_EDGE, LobbyLook::PANEL_SIZE + glm::vec2(8, 8));
-    edge->Transform().anchoredPosition = {0, 0};
-    engine::Image* card = Widgets::MakePanel(root, "Card", LobbyLook::PANEL, LobbyLook::PANEL_SIZE);
+    engine::Image* card = Widgets::MakeImage(root, "Card", "Lobby_Panel", LobbyLook::PANEL_SIZE);
     return &card->GetGameObject();
 }
 

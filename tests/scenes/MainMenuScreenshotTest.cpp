@@ -1,6 +1,6 @@
-// The main menu and its set-up panels as a player sees them, in English and Russian, at three
-// window shapes: pictures for people to look at, and checks that every shown text is the
-// language's and fits its box.
+// The main menu and its set-up panels as a player sees them, in English, Russian and Ukrainian,
+// at three window shapes: pictures for people to look at, and checks that every shown text is
+// the language's and fits its box.
 #include "engine/core/Random.h"
 #include "engine/runtime/Screenshot.h"
 #include "engine/text/Unicode.h"
@@ -74,6 +74,6 @@ TEST_P(MainMenuScreenshot, EveryStepInTheLanguage) {
     for (const char* shown : {"Friday night", "id: r-2", "password: 7261"}) EXPECT_TRUE(ShowsText(shown)) << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainMenuScreenshot, ::testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, MainMenuScreenshot, ::testing::Values("en", "ru", "uk"));
 
 }  // namespace

@@ -141,11 +141,12 @@ SpriteHandle DrawTableIcon(int tier) {
     PixelCanvas c(*sprite);
     // More stacks, and taller ones, for each dearer table; the picture always fills its height.
     int stacks = std::clamp(tier, 1, 4);
-    float radius = stacks == 1 ? 40.0f : stacks == 2 ? 36.0f : 26.0f;
+    const float radii[4] = {40.0f, 34.0f, 29.0f, 24.0f};
+    float radius = radii[stacks - 1];
     float spacing = radius * 1.75f;
     float start = 100.0f - spacing * (stacks - 1) / 2.0f;
     for (int s = 0; s < stacks; ++s) {
-        int coins = 5 + (s % 2) * 2 - s / 2;
+        int coins = 5 + tier / 2 + (s % 2) * 2 - s / 2;
         glm::vec2 base{start + spacing * s, 132.0f - (s % 2) * 6.0f};
         for (int k = 0; k < coins; ++k) Coin(c, base - glm::vec2(0, k * radius * 0.36f), radius);
     }
@@ -184,6 +185,15 @@ SpriteHandle Arrow(bool right) {
     return sprite;
 }
 
+// A sliced panel with its gold edge drawn in: one layer where a frame and a panel would be two.
+SpriteHandle PanelCard() {
+    auto sprite = Sprite::Blank("Lobby_Panel", 64, 64, {24, 24, 24, 24});
+    PixelCanvas c(*sprite);
+    c.FillRoundedRect({0, 0}, {64, 64}, 20, CARD_EDGE);
+    c.FillRoundedRect({4, 4}, {60, 60}, 16, Color::Bytes(16, 50, 38));
+    return sprite;
+}
+
 }  // namespace
 
 void LobbySprites::Register() {
@@ -200,6 +210,7 @@ void LobbySprites::Register() {
     Sprites::AddGenerator("Lobby_Private", [] { return RoomPicture(true); });
     Sprites::AddGenerator("Lobby_ArrowLeft", [] { return Arrow(false); });
     Sprites::AddGenerator("Lobby_ArrowRight", [] { return Arrow(true); });
+    Sprites::AddGenerator("Lobby_Panel", [] { return PanelCard(); });
 }
 
 }  // namespace Tessary::UI

@@ -12,6 +12,7 @@ namespace Tessary::UI {
 // - "Lobby_Table_<n>" for n = 1..4: stacks of coins, higher for dearer tables. 200 x 150.
 // - "Lobby_Public", "Lobby_Private": an open table and a lock, for the room choice. 200 x 200.
 // - "Lobby_ArrowLeft", "Lobby_ArrowRight": the pickers' arrows. 96 x 96.
+// - "Lobby_Panel": the set-up panels' background, dark green with a gold edge, sliced. 64 x 64.
 // Main thread only.
 class LobbySprites {
 public:

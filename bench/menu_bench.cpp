@@ -1,0 +1,111 @@
+// One frame of the main menu with the multiplayer panel open on its table chooser: the engine's
+// frame (input, updates, layout) and the software renderer drawing it at 1920 x 1080.
+#include "application/localization/LocalizationManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/SurfaceRenderTarget.h"
+#include "engine/runtime/UiSystems.h"
+#include "engine/ui/Button.h"
+#include "foundation/container/ContainerManager.h"
+#include "platform/files/DataFolder.h"
+#include "platform/storage/KeyValueStore.h"
+#include "scenes/SceneRegistry.h"
+#include "ui/lobby/settings/MultiplayerSettingsView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct MenuOnTables {
+    MenuOnTables() {
+        engine::Log::SetQuiet(true);
+        folder = std::filesystem::temp_directory_path() / ("menu-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        platform::DataFolder::SetPath(folder);
+        platform::KeyValueStore::OpenCurrent(folder);
+        engine::Screen::SetSize(1920, 1080);
+        engine::InstallUiSystems(engine);
+        Container::ContainerManager::Add<Tessary::Localization::LocalizationManager>(
+            std::make_shared<Tessary::Localization::LocalizationManager>());
+        scenes::RegisterScenes(engine.Scenes());
+        engine.Scenes().LoadScene("MainMenu");
+        engine.Step(1.0 / 60);
+        // The panel opened as a signed-in player opens it, then the public path to the tables.
+        for (const char* path : {"Panels/MultiplayerSettings/Card/RoomTypeButtons/PublicRoom",
+                                 "Panels/MultiplayerSettings/Card/PublicOptions/GameTypeOptions/Option0",
+                                 "Panels/MultiplayerSettings/Card/PublicOptions/PlayersOptions/Option1"}) {
+            if (std::string(path).find("RoomTypeButtons") != std::string::npos) Show("Panels/MultiplayerSettings");
+            Press(path);
+            engine.Step(1.0 / 60);
+        }
+        engine.Step(1.0 / 60);
+    }
+    ~MenuOnTables() {
+        engine.Scenes().DestroyAll();
+        Container::ContainerManager::Clear();
+        platform::KeyValueStore::CloseCurrent();
+        std::filesystem::remove_all(folder);
+    }
+    static engine::GameObject* At(const std::string& path) {
+        engine::GameObject* root = engine::GameObject::Find("MainMenuCanvas");
+        return root ? root->FindChild(path) : nullptr;
+    }
+    static void Show(const std::string& path) {
+        if (auto* o = At(path))
+            if (auto* view = o->GetComponent<Tessary::UI::MultiplayerSettingsView>()) view->Show();
+    }
+    static void Press(const std::string& path) {
+        if (auto* o = At(path))
+            if (auto* button = o->GetComponent<engine::Button>()) button->Press();
+    }
+    bool TablesShown() const {
+        auto* tables = At("Panels/MultiplayerSettings/Card/PublicOptions/ChooseTable/CoinsTables/Table0");
+        return tables && tables->ActiveInHierarchy();
+    }
+
+    std::filesystem::path folder;
+    engine::Engine engine;
+};
+
+void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
+    MenuOnTables menu;
+    if (!menu.TablesShown()) {
+        state.SkipWithError("the table chooser did not open");
+        return;
+    }
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) {
+        menu.engine.Step(1.0 / 60);
+        renderer.Render(menu.engine.Scenes(), target);
+    }
+    state.counters["target_ms"] = 16;
+}
+BENCHMARK(BM_MenuFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
+
+// The two halves of that frame apart: the engine's step (layout included), and the drawing.
+void BM_MenuStepWithTheTableChooser(benchmark::State& state) {
+    MenuOnTables menu;
+    for (auto _ : state) menu.engine.Step(1.0 / 60);
+}
+BENCHMARK(BM_MenuStepWithTheTableChooser)->Unit(benchmark::kMillisecond);
+
+void BM_MenuDrawWithTheTableChooser1080p(benchmark::State& state) {
+    MenuOnTables menu;
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) renderer.Render(menu.engine.Scenes(), target);
+}
+BENCHMARK(BM_MenuDrawWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
