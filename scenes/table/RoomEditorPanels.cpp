@@ -81,8 +81,9 @@ BetAmountView* BetPanel(GameObject* parent) {
     view->SetObjectToHide(root);
     GameObject* card = DialogCard(root, {1400, 860});
     menu::Label(card, "Title", "ID_BET", 54, {1000, 80}, {0, 360}, LobbyLook::GOLD);
-    // The coins bets: from a handful of coins up to a rich table's.
-    view->coinsMinAmount = 10;
+    // Coins in steps of 50 up to a rich table's bet. No least coins bet: the confirm button
+    // follows the coins slider, which the real-money slider puts at 0.
+    view->coinsMinAmount = 0;
     view->coinsMaxAmount = 5000;
     view->coinsStep = 50;
     BetRow coins = MakeBetRow(card, "Coins", "ID_SIMULATED_CURRENCY", 250, 76);
