@@ -63,13 +63,15 @@ struct BetRow {
 };
 
 BetRow MakeBetRow(GameObject* card, const std::string& name, const std::string& titleId, float y, float endHeight) {
-    menu::Label(card, name + "Title", titleId, 36, {300, 56}, {-520, y}, LobbyLook::GOLD, TextAlignment::Left);
+    // The title may take two lines, left of the slider and its ends.
+    menu::Label(card, name + "Title", titleId, 32, {300, 90}, {-520, y}, LobbyLook::GOLD, TextAlignment::Left);
+    constexpr float x = 60;
     BetRow row;
-    row.slider = ValueSlider(card, name + "Slider", {0, y});
-    row.value = menu::Caption(card, name + "Value", 48, {200, 70}, {460, y}, LobbyLook::GOLD);
-    row.min = EndLabel(card, name + "Min", {-SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
-    row.max = EndLabel(card, name + "Max", {SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
-    row.entry = CustomEntry(card, name + "Custom", {0, y - 70 - endHeight});
+    row.slider = ValueSlider(card, name + "Slider", {x, y});
+    row.value = menu::Caption(card, name + "Value", 48, {180, 70}, {x + SLIDER_WIDTH / 2 + 120, y}, LobbyLook::GOLD);
+    row.min = EndLabel(card, name + "Min", {x - SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
+    row.max = EndLabel(card, name + "Max", {x + SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
+    row.entry = CustomEntry(card, name + "Custom", {x, y - 70 - endHeight});
     return row;
 }
 

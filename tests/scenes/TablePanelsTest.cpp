@@ -61,12 +61,12 @@ TEST_P(WarningPopup, ShowsTheElementsThatHaveATextAndRunsTheActionOfTheButtonThe
         if (text && !text->empty()) EXPECT_EQ(TextAt(Popup(part)), *text);
     }
     for (auto [part, text] : {std::pair{"Confirm", c.confirm}, std::pair{"Cancel", c.cancel}}) {
-        EXPECT_EQ(Shown(Popup(part)), text && !text->empty()) << part;
-        if (text && !text->empty()) EXPECT_EQ(TextAt(Popup(std::string(part) + "/Text")), *text);
+        EXPECT_EQ(Shown(Popup("Buttons/" + std::string(part))), text && !text->empty()) << part;
+        if (text && !text->empty()) EXPECT_EQ(TextAt(Popup("Buttons/" + std::string(part) + "/Text")), *text);
     }
     std::string button = c.confirm && !c.confirm->empty() ? "Confirm" : c.cancel && !c.cancel->empty() ? "Cancel" : "";
     if (button.empty()) return;
-    Tap(*At(Popup(button)));
+    Tap(*At(Popup("Buttons/" + button)));
     EXPECT_EQ(confirmed, button == "Confirm" ? 1 : 0);
     EXPECT_EQ(cancelled, button == "Cancel" ? 1 : 0);
     EXPECT_FALSE(Shown("Popups/WarningPopup"));
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Models, WarningPopup,
 TEST_F(Panels, AButtonRunsTheActionItWasShownWithAndOneWithoutActionOnlyCloses) {
     auto* popup = table->warningPopupView.Get();
     popup->Show(Model("Plain", std::nullopt, "Ok", std::nullopt));
-    Tap(*At(Popup("Confirm")));
+    Tap(*At(Popup("Buttons/Confirm")));
     EXPECT_FALSE(Shown("Popups/WarningPopup"));
 
     // An action that shows the next model on the same popup: it runs, and the popup closes.
@@ -95,7 +95,7 @@ TEST_F(Panels, AButtonRunsTheActionItWasShownWithAndOneWithoutActionOnlyCloses) 
         popup->Show(second);
     };
     popup->Show(first);
-    Tap(*At(Popup("Confirm")));
+    Tap(*At(Popup("Buttons/Confirm")));
     EXPECT_EQ(ran, std::vector<std::string>{"first"});
     EXPECT_FALSE(Shown("Popups/WarningPopup"));
 }

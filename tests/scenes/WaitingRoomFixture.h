@@ -61,6 +61,10 @@ protected:
         texts = std::make_shared<Tessary::Localization::LocalizationManager>();
         ContainerManager::Add<Tessary::Localization::LocalizationManager>(texts);
         scenes::RegisterScenes(Scenes());
+        LoadGameScene();
+    }
+    // Loads the game scene afresh (its texts in the language chosen by then).
+    void LoadGameScene() {
         Scenes().LoadScene("Game");
         Runner().RunFrames(2);
         table = Tessary::Gameplay::Prototype::prototype().Get();

@@ -163,14 +163,14 @@ TEST_F(Seating, APoorPlayerDraggedIntoATeamWarnsTheManagerAndKeepsTheStartDisabl
     ASSERT_TRUE(warning->ObjectToHide()->ActiveSelf());
     EXPECT_EQ(TextAt("Popups/WarningPopup/Card/Title"), "Warning!");
     EXPECT_EQ(TextAt("Popups/WarningPopup/Card/Body"), "One of player hasn't enough coins for bet");
-    EXPECT_EQ(TextAt("Popups/WarningPopup/Card/Confirm/Text"), "Ok");
-    EXPECT_FALSE(Shown("Popups/WarningPopup/Card/Cancel"));
+    EXPECT_EQ(TextAt("Popups/WarningPopup/Card/Buttons/Confirm/Text"), "Ok");
+    EXPECT_FALSE(Shown("Popups/WarningPopup/Card/Buttons/Cancel"));
     // The warning only informs: the drop went out, and the start stays disabled.
     auto updates = Updates();
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(TeamOf(*updates.back(), 13), 1);
     EXPECT_FALSE(room->confirmButton->interactable);
-    Tap(*At("Popups/WarningPopup/Card/Confirm"));
+    Tap(*At("Popups/WarningPopup/Card/Buttons/Confirm"));
     EXPECT_FALSE(warning->ObjectToHide()->ActiveSelf());
     EXPECT_EQ(ZoneOf(3), "RivalZone") << "Ok puts the cards where the record has them";
     EXPECT_EQ(Updates().size(), 1u);
