@@ -131,9 +131,19 @@ TEST_F(Settings, StartGoesAheadWithTwoSeatedPlayersEvenWhenTheButtonIsDisabled) 
     EXPECT_TRUE(Shown("Panels/WaitingRoom/Panel"));
 
     OpenRoom(Room({{ME, "Tester", 0}, {11, "Anna", 1}}, ME, 2, 0));
+    // Whatever the held players came to carry, the confirmed record (sent again after a
+    // cancelled start) has no password or token.
+    for (const auto& player : *room->Data()->players) {
+        player->user->password = "secret";
+        player->user->accessToken = "token";
+    }
     room->OnConfirmButtonClicked();
     ASSERT_EQ(confirmed.size(), 1u);
     EXPECT_EQ(confirmed[0], room->Data()) << "the held record, kept after Hide";
+    for (const auto& player : *confirmed[0]->players) {
+        EXPECT_FALSE(player->user->password.has_value());
+        EXPECT_FALSE(player->user->accessToken.has_value());
+    }
     EXPECT_FALSE(Shown("Panels/WaitingRoom/Panel"));
 }
 
@@ -405,6 +415,17 @@ TEST_F(Settings, CopyPutsThePasswordOnTheClipboardAndNewPasswordAsksTheServer) {
     OpenRoom(Room(Four()));
     Press("Copy");
     EXPECT_EQ(engine::Clipboard::GetText(), "246810");
+    // Pasted where a player types it.
+    room->roomName->ActivateInputField();
+    room->roomName->SelectAll();
+    Runner().Step();
+    engine::SimulatedInput::KeyDown(engine::KeyCode::LeftControl);
+    engine::SimulatedInput::PressKey(engine::KeyCode::V);
+    engine::SimulatedInput::KeyUp(engine::KeyCode::LeftControl);
+    Runner().RunFrames(2);
+    EXPECT_EQ(room->roomName->GetText(), "246810");
+    room->roomName->DeactivateInputField();
+    Runner().Step();
     server->sent.clear();
     room->roomName->SetText("Renamed");
     Press("NewPassword");
