@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
+#include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
 #include "scenes/menu/LobbyWidgets.h"
 #include "scenes/table/TablePanels.h"
@@ -215,6 +216,9 @@ void BuildGameScene(engine::Scene&) {
     prototype->voiceChatButtons = {engine::Ptr<GameObject>(voiceButton)};
     stackView->prototype = engine::Ptr<engine::Component>(prototype);
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
+
+    // The sounds and bursts the handlers and views play by id, registered while the scene lives.
+    Common::Effects::Catalog::EffectsCatalog::CreateSystem();
 
     BuildRoundPanels(canvas, prototype);
 }
