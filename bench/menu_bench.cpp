@@ -91,6 +91,25 @@ void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
 
+// The same frame as when everything changed (the chooser just opened, the window resized): the
+// whole window redrawn in software.
+void BM_MenuWholeFrameWithTheTableChooser1080p(benchmark::State& state) {
+    MenuOnTables menu;
+    if (!menu.TablesShown()) {
+        state.SkipWithError("the table chooser did not open");
+        return;
+    }
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) {
+        menu.engine.Step(1.0 / 60);
+        renderer.Invalidate();
+        renderer.Render(menu.engine.Scenes(), target);
+    }
+    state.counters["target_ms"] = 16;
+}
+BENCHMARK(BM_MenuWholeFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
+
 // The two halves of that frame apart: the engine's step (layout included), and the drawing.
 void BM_MenuStepWithTheTableChooser(benchmark::State& state) {
     MenuOnTables menu;
