@@ -132,6 +132,7 @@ TEST_F(RoomFlowTest, RoomManagementKicksAndHandsOverAndIsAnsweredToEveryMember) 
     EXPECT_EQ(answer["kickedUsers"][0]["User"]["id"], 213);
     ASSERT_TRUE(Eventually([&] { return Room(id)["members"].size() == 2; }));
     EXPECT_TRUE(server.Games().RoomOf(213).empty());
+    EXPECT_EQ(Room(id)["manager"], 211);
 
     // A hand-over; the new manager's edits count, the old one's no longer.
     owner.Send("roomManagement", R"({"kickedUsers":[],"roomManager":212,"users":[]})");
