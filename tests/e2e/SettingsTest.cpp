@@ -103,8 +103,14 @@ TEST_F(SettingsTest, AGuestSignsInOnTheAccountPageAndTheMenuReloadsForTheNewAcco
     EXPECT_FALSE(Shown(Page("AccountPage", "SignIn")));
     EXPECT_TRUE(Shown(Page("AccountPage", "SignOut")));
     EXPECT_TRUE(Shown(Page("AccountPage", "DeleteAccount")));
-    ASSERT_NE(Manager().PlayerAccount()->Purchases, nullptr);
-    EXPECT_EQ(*Manager().PlayerAccount()->Purchases, std::vector<std::string>{"tableskin_2_01"});
+    // The server wrote the reply; the client reads one envelope a frame, so on a busy machine it
+    // may still be on its way.
+    auto purchases = [&] {
+        auto held = Manager().PlayerAccount()->Purchases;
+        return held ? *held : std::vector<std::string>{"<none>"};
+    };
+    RunUntil([&] { return purchases() == std::vector<std::string>{"tableskin_2_01"}; });
+    EXPECT_EQ(purchases(), std::vector<std::string>{"tableskin_2_01"});
     EXPECT_EQ(log.Errors(), 0);
 }
 
@@ -267,13 +273,15 @@ protected:
     SignOutWhileReopening() {
         if (!reached) return;
         lena = AddLena();
-        // The new account's first opening is refused: its requests wait for the retry.
-        server.UpdateKnobs([](testserver::Knobs& k) { k.refuseUpgrades = 1; });
+        // The new account's openings are refused until the menu is back: its requests wait for
+        // a retry, however slow the machine.
+        server.UpdateKnobs([](testserver::Knobs& k) { k.refuseUpgrades = 100; });
         SignInOnTheAccountPage("lena@example.com", "hunter2hunter2");
         reopening = RunUntil([&] {
             auto* link = Service<Tessary::Server::ServerBase>();
             return MenuReady() && PlayerId() == lena && link && link->Held().HoldingEverything() && Refused();
         });
+        server.UpdateKnobs([](testserver::Knobs& k) { k.refuseUpgrades = 0; });
         if (reopening) {
             EXPECT_TRUE(StoryOf(lena).empty()) << server.RecordJson();
         }
