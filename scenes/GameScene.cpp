@@ -19,9 +19,9 @@ namespace {
 
 using engine::GameObject;
 
-// The share of the table area the fitted line may fill: the tiles stand out of the box of end
-// markers the fit covers by a little under a unit on each side.
-constexpr float kFillShare = 0.9f;
+// How far the drawn tiles may stand out of the box of end markers that the fit covers, in grid
+// units on each side (a double across the end of an arm stands out almost 2).
+constexpr float kOverhang = 2.0f;
 
 struct Seat {
     const char* name;
@@ -72,8 +72,13 @@ Tessary::UI::UserView* BuildSeat(GameObject* parent, const Seat& seat, bool mine
 }  // namespace
 
 float TableRootScale() {
+    // At the fit's scale s the box of end markers is at most 1/s units wide and 1/(2s) high (in
+    // table units: tileSize across and half that up and down), and s is at most the template's
+    // largest scale; the overhang adds 2 * kOverhang units, so the drawn line is at most
+    // (1 + 2 * kOverhang * smax) tileSize wide and (1/2 + 2 * kOverhang * smax) tileSize high.
     constexpr float unit = Tessary::UI::TableTemplates::TILE_SIZE;
-    return kFillShare * std::min(kTableAreaSize.x / unit, 2.0f * kTableAreaSize.y / unit);
+    constexpr float overhang = 2.0f * kOverhang * Tessary::UI::TableTemplates::TABLE_MAX_SCALE;
+    return std::min(kTableAreaSize.x / ((1.0f + overhang) * unit), kTableAreaSize.y / ((0.5f + overhang) * unit));
 }
 
 void BuildGameScene(engine::Scene&) {

@@ -7,9 +7,8 @@
 namespace scenes {
 
 // The part of the 1920 x 1080 reference canvas the line of play fills (centred, a little above
-// the middle so the local hand has room below), and the fixed scale of the table root that makes
-// the layout's fit fill it: a fitted line spans at most tileSize units of the table view across
-// and half that up and down, before the tiles' own overhang.
+// the middle so the local hand has room below), and the fixed scale of the table root that keeps
+// every fitted line, its tiles' overhang included, inside it.
 inline constexpr glm::vec2 kTableAreaSize{1360.0f, 640.0f};
 inline constexpr glm::vec2 kTableAreaCentre{0.0f, 30.0f};
 float TableRootScale();

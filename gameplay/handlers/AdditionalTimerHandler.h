@@ -7,7 +7,9 @@
 
 namespace Tessary::Gameplay::Handlers {
 
-// The table's handler of additionTimer: the active player's extra time starts.
+// The table's handler of additionTimer: the active player's extra time starts. Extra time for
+// another player than the active one means the table is out of step: it asks for
+// Application::GameSceneRecovery::Request(), the one recovery every mismatch goes through.
 // Made once per scene by the table controller; main thread only.
 class AdditionalTimerHandler : public IServerEventHandler {
 public:

@@ -4,6 +4,7 @@
 #include "tests/support/ProgramProcess.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <string>
@@ -48,6 +49,49 @@ TEST(Program, StopsByItselfAfterItsFrameCount) {
                            folder.Path() / "client.log");
     ASSERT_TRUE(program.started);
     EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.Log();
+}
+
+// The program writes its scene tree when it stops; a tool outside the process reads it.
+TEST(Program, DumpsTheStartUpSceneTreeWhenItStops) {
+    testsupport::TempFolder folder;
+    auto dump = folder.Path() / "scene.json";
+    ProgramProcess program({"--headless", "--frames", "5", "--data-dir", (folder.Path() / "data").string(), "--server",
+                            "127.0.0.1:1", "--dump-scene", dump.string()},
+                           folder.Path() / "client.log");
+    ASSERT_TRUE(program.started);
+    ASSERT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.Log();
+    std::ifstream in(dump);
+    ASSERT_TRUE(in) << "no dump";
+    nlohmann::json tree = nlohmann::json::parse(in);
+    EXPECT_EQ(tree["frame"], 5);
+    EXPECT_EQ(tree["screen"], nlohmann::json::array({1920, 1080}));
+    ASSERT_EQ(tree["scenes"].size(), 2u);
+    EXPECT_EQ(tree["scenes"][0]["name"], "ApplicationInstaller");
+    std::vector<std::string> roots;
+    for (const auto& root : tree["scenes"][0]["roots"]) {
+        roots.push_back(root["name"]);
+        if (root["name"] == "ApplicationLauncher") {
+            EXPECT_EQ(root["components"], nlohmann::json::array({"ApplicationLauncher"}));
+            for (const char* absent : {"text", "sprite", "color"}) EXPECT_FALSE(root.contains(absent)) << absent;
+        }
+    }
+    EXPECT_NE(std::find(roots.begin(), roots.end(), "ApplicationLauncher"), roots.end());
+    // The screens kept across scenes, the loading overlay among them, covering the screen.
+    const auto& kept = tree["scenes"][1]["roots"];
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept[0]["name"], "SceneLoadingHolder");
+    EXPECT_NE(std::find(kept[0]["components"].begin(), kept[0]["components"].end(), "Canvas"),
+              kept[0]["components"].end());
+    int overlays = 0;
+    for (const auto& child : kept[0]["children"])
+        if (child["name"] == "SceneLoadingView") {
+            ++overlays;
+            EXPECT_EQ(child["size"], nlohmann::json::array({1920, 1080}));
+            EXPECT_EQ(child["corners"][2], nlohmann::json::array({1920, 1080}));
+            EXPECT_TRUE(child["active"].is_boolean());
+        }
+    EXPECT_EQ(overlays, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "scene.json.tmp")) << "written whole, then renamed";
 }
 
 }  // namespace

@@ -137,49 +137,50 @@ bool TableView::SeatOf(int Playerid) const {
     return seats && seats->contains(Playerid) && seats->at(Playerid);
 }
 
-void TableView::AddTileOnTable(std::shared_ptr<::Server::Data::Tile> tile, Gameplay::GameSide gameSide,
-                               bool eventType, bool player, int Playerid,
-                               std::shared_ptr<::Server::Data::Tile> telephone) {
-    if (!tile) return;
+TileView* TableView::PrepareView(bool player) {
     TileView* view = TakeView(player);
-    if (!view) return;
-    if (eventType) view->StartRoutine(view->HideAndShowTile(player));
+    if (!view) return nullptr;
     engine::GameObject& object = view->GetGameObject();
     TileView* templateView = tileTemplate.Get();
     object.SetParent(templateView ? templateView->GetGameObject().Parent() : &GetGameObject());
     object.Transform().localScale = glm::vec3(1.0f);
     object.Transform().localRotation = templateView ? templateView->Transform().localRotation : 0.0f;
     object.Transform().SetLocalPosition({0.0f, 0.0f});
+    return view;
+}
+
+void TableView::ShowLaid(TileView& view, const LaidTile& laid, std::shared_ptr<::Server::Data::Tile> tile) {
+    Pose(view, laid);
+    ApplyFit();
+    view.Show(std::move(tile));
+    activeTiles.emplace_back(&view);
+    view.GetGameObject().SetActive(true);
+}
+
+void TableView::AddTileOnTable(std::shared_ptr<::Server::Data::Tile> tile, Gameplay::GameSide gameSide,
+                               bool eventType, bool player, int Playerid,
+                               std::shared_ptr<::Server::Data::Tile> telephone) {
+    if (!tile) return;
+    TileView* view = PrepareView(player);
+    if (!view) return;
+    if (eventType) view->StartRoutine(view->HideAndShowTile(player));
     const LaidTile& laid = layout.Lay(Rules(), *tile, gameSide, telephone.get());
-    Pose(*view, laid);
     if (eventType) {
         if (SeatOf(Playerid))
             StartRoutine(DelaySetTile(engine::Ptr<TileView>(view), Playerid, player));
         else
             engine::Log::Warning(engine::Format("No seat for player {0}: the tile is laid without its flight", Playerid));
     }
-    ApplyFit();
-    view->Show(tile);
-    activeTiles.emplace_back(view);
-    object.SetActive(true);
+    ShowLaid(*view, laid, std::move(tile));
 }
 
 void TableView::Highlight(const std::vector<std::shared_ptr<::Server::Data::Tile>>& tiles) {
     Reset();
     for (const auto& tile : tiles) {
         if (!tile) continue;
-        TileView* view = TakeView(true);
+        TileView* view = PrepareView(true);
         if (!view) continue;
-        engine::GameObject& object = view->GetGameObject();
-        TileView* templateView = tileTemplate.Get();
-        object.SetParent(templateView ? templateView->GetGameObject().Parent() : &GetGameObject());
-        object.Transform().localScale = glm::vec3(1.0f);
-        const LaidTile& laid = layout.LayGhost(Rules(), *tile, tile->side);
-        Pose(*view, laid);
-        ApplyFit();
-        view->Show(tile);
-        activeTiles.emplace_back(view);
-        object.SetActive(true);
+        ShowLaid(*view, layout.LayGhost(Rules(), *tile, tile->side), tile);
         view->OnActivityChanged(true);
         view->OnColorChanged(false, false);
     }

@@ -93,6 +93,11 @@ private:
     // Clears the ghosts: each goes back to the pool and leaves the laid views.
     void Reset();
     TileView* TakeView(bool player);
+    // A view for the next placement, put under the tiles' parent as the template stands.
+    TileView* PrepareView(bool player);
+    // Poses the view where the layout laid it, fits the table, shows the tile and adds the view
+    // to the laid ones.
+    void ShowLaid(TileView& view, const LaidTile& laid, std::shared_ptr<::Server::Data::Tile> tile);
     void Pose(TileView& view, const LaidTile& laid);
     void ApplyFit();
     bool SeatOf(int Playerid) const;

@@ -3,6 +3,7 @@
 #include "engine/ui/DrawnSprites.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
+#include "foundation/container/ContainerManager.h"
 #include "foundation/database/records/TilesTable.h"
 #include "foundation/events/EventHolder.h"
 #include "foundation/events/UIEvents.h"
@@ -12,6 +13,7 @@
 #include "tests/support/EngineFixture.h"
 #include "ui/table/TableTemplates.h"
 #include "ui/table/TileView.h"
+#include "ui/table/TweenManager.h"
 
 #include <memory>
 #include <string>
@@ -76,6 +78,12 @@ TEST_F(TileViewTest, AFaceIsTheRecordOfItsPipsBottomFirstOrTheOtherRecordTurnedH
     view->Show(MakeTile(5, 3));
     EXPECT_EQ(SpriteOf(view), "Tile_1_35");
     EXPECT_FLOAT_EQ(TurnOf(view), 0.0f);
+    // Unturned, the picture's upper half (3, the tile's B) lies at -x, so B is the left pip.
+    auto corners = view->GetTileImage()->Transform().GetWorldCorners();
+    glm::vec2 upperEdge = (corners[1] + corners[2]) / 2.0f;
+    glm::vec2 centre = (corners[0] + corners[2]) / 2.0f;
+    EXPECT_LT(upperEdge.x, centre.x - 19.0f);
+    EXPECT_NEAR(upperEdge.y, centre.y, 1e-3f);
     EXPECT_EQ(Tessary::Gameplay::TilesHolder::GetTileView("5|3"), view) << "registered under T|B";
     view->Hide();
     EXPECT_EQ(Tessary::Gameplay::TilesHolder::GetTileView("5|3"), nullptr);
@@ -187,6 +195,31 @@ TEST_F(TileViewTest, AFreshlyLaidTileStaysHiddenWhileItsCopyFliesIn) {
     Runner().RunFrames(1);
     EXPECT_EQ(own->GetTileImage()->color, engine::Color::White());
     EXPECT_FLOAT_EQ(other->GetTileImage()->color.a, 1.0f) << "0.6 s: SetTileSpeed and 0.3";
+}
+
+TEST_F(TileViewTest, TheTweenManagerFliesACopyShowingTheTileAndDestroysItOnArrival) {
+    auto* object = engine::GameObject::Create("TweenManager", canvas);
+    object->SetActive(false);
+    auto* manager = object->AddComponent<Tessary::UI::TweenManager>();
+    manager->dominoTweenTemplate = Tessary::UI::TableTemplates::DominoTween();
+    manager->gameplayMainRect = engine::Ptr<engine::GameObject>(canvas);
+    object->SetActive(true);
+    ASSERT_EQ(Container::ContainerManager::Get<Tessary::UI::TweenManager>().get(), manager);
+    auto tile = MakeTile(0, 6, false);
+    std::size_t before = canvas->ChildCount();
+    manager->Glidekit({100, 100, 0}, {900, 500, 0}, tile);
+    EXPECT_TRUE(tile->isTweenOnly);
+    ASSERT_EQ(canvas->ChildCount(), before + 1);
+    engine::GameObject* copy = canvas->Child(before);
+    EXPECT_EQ(copy->Transform().Position(), glm::vec2(100, 100));
+    auto* shown = copy->GetComponentInChildren<TileView>();
+    EXPECT_EQ(SpriteOf(shown), "Tile_1_06") << "a flight-only tile shows its face";
+    Runner().RunFrames(17);
+    EXPECT_EQ(canvas->ChildCount(), before + 1) << "still flying";
+    Runner().RunFrames(2);
+    EXPECT_EQ(canvas->ChildCount(), before) << "destroyed on arrival";
+    engine::GameObject::DestroyImmediate(object);
+    EXPECT_FALSE(Container::ContainerManager::Contains<Tessary::UI::TweenManager>());
 }
 
 }  // namespace
