@@ -75,6 +75,7 @@ struct Parser {
     bool Tag(std::string_view raw) {
         std::string lowered = LowerName(raw);
         std::string_view body = lowered;
+        if (style.spriteTagsOnly && !body.starts_with("sprite")) return false;
         if (body == "/size") {
             if (!sizes.empty()) sizes.pop_back();
             return true;
