@@ -14,6 +14,7 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/records/TableSkinRecord.h"
 #include "foundation/database/records/TileSetRecord.h"
+#include "foundation/effects/EffectsSystem.h"
 #include "foundation/events/EventHolder.h"
 #include "foundation/events/UIEvents.h"
 #include "foundation/serialization/JsonSerializer.h"
@@ -365,6 +366,7 @@ void Prototype::SendChatMessage(const std::string& userName, const std::string& 
     chat.userId = userId;
     if (auto server = ContainerManager::Get<Server::ServerBase>())
         server->Send(Server::RequestCode::chatMessage, JsonSerializer::Serialize(chat));
+    if (auto effects = Registered<Common::Effects::EffectsSystem>()) effects->Play("chat_message_sent");
 }
 
 void Prototype::Subscribe() {

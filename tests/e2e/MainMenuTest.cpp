@@ -32,6 +32,9 @@ protected:
     MainMenuEndToEnd() {
         StartClient();
         reached = RunUntil([&] { return InMainMenu() && MenuReady(); });
+        // The menu's first update asks for the balance; the server has it before a test clears the
+        // record, so a later balance request is one the test caused.
+        if (reached) reached = server.WaitFor("in", "balanceRequest");
         // Enough coins on the server for the dearest table.
         if (reached) server.Accounts().SetCoins(PlayerId(), 10000);
     }

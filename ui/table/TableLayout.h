@@ -30,13 +30,14 @@ class TableLayout {
 public:
     explicit TableLayout(TableLayoutSettings settings = {});
 
-    // Lays a played tile after the last real one (clearing any ghosts first) and returns its
-    // pose. `spinner` is the step's vertical tile or null: when it is a double, the first laid
-    // tile showing it (either way round) becomes the spinner, or none. Advances TurnNumber.
+    // Lays a played tile after the last real one (clearing any ghosts first) and returns it, valid
+    // until the layout next changes. `spinner` is the step's vertical tile or null: when it is a
+    // double, the first tile laid before this one that shows it (either way round) becomes the
+    // spinner, or none. Advances TurnNumber, live or rebuilt alike; callers do not.
     const LaidTile& Lay(TableRules rules, const ::Server::Data::Tile& tile, Gameplay::GameSide side,
                         const ::Server::Data::Tile* spinner = nullptr);
-    // Lays a ghost: a possible move, laid from the last real state and memory so that it lies
-    // where that tile would land; changes neither the memory nor earlier ghosts.
+    // Lays a ghost, a possible move, from the last real state and memory so that it lies where
+    // that tile would land; changes neither the memory nor the other ghosts. Returned as Lay's.
     const LaidTile& LayGhost(TableRules rules, const ::Server::Data::Tile& tile, Gameplay::GameSide side);
     // Removes every ghost; the real tiles, memory and turn number stay.
     void ClearGhosts();

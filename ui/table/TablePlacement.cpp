@@ -107,7 +107,8 @@ void TurnSpinnerArm(TableState& state, const TableLayoutMemory& memory, const La
     state.direction[lay.arm] = top ? glm::ivec2{-1, 0} : glm::ivec2{1, 0};
 }
 
-// Picks the arm of the side and applies its rule; false for a side that is no end of the line.
+// Picks the arm of the side and applies its rule; a side that is no end of the line is an error
+// and goes on the L arm untested.
 void ApplySideRule(TableState& state, TableLayoutMemory& memory, Lay& lay) {
     GameSide side = lay.input.side;
     switch (side) {
