@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "gameplay/Prototype.h"
 #include "scenes/menu/LobbyWidgets.h"
+#include "scenes/table/SocialPanels.h"
 #include "scenes/table/TablePanels.h"
 #include "ui/table/BoneyardTemplates.h"
 #include "ui/table/CustomGrid.h"
@@ -217,6 +218,12 @@ void BuildGameScene(engine::Scene&) {
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
 
     BuildRoundPanels(canvas, prototype);
+    // The chat, gifts and options: their buttons over the table, their panels with the others.
+    GameObject* panels = canvas->FindChild("Panels");
+    GameObject* buttons = GameObject::Create("TableButtons", canvas);
+    buttons->Transform().Stretch();
+    buttons->SetSiblingIndex(panels->SiblingIndex());
+    table::BuildSocialPanels(buttons, panels, prototype);
 }
 
 }  // namespace scenes
