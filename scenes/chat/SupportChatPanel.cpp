@@ -1,5 +1,6 @@
 #include "scenes/chat/SupportChatPanel.h"
 
+#include "application/localization/LocalizedText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -65,12 +66,28 @@ engine::Button* FunctionKey(GameObject* row, const std::string& name, const std:
     return key;
 }
 
+// The text follows the interface language.
+void Localize(engine::Text* text, const std::string& textId) {
+    auto* localized = text->GetGameObject().AddComponent<Tessary::Localization::LocalizedText>();
+    localized->textId = textId;
+    localized->text = engine::Ptr<engine::Text>(text);
+}
+
+engine::Button* SpaceKey(GameObject* row, KeyboardRowsController* keyboard);
+
 template <typename V>
 std::function<void()> Call(V* view, void (V::*action)()) {
     engine::Ptr<V> handle(view);
     return [handle, action] {
         if (V* v = handle.Get()) (v->*action)();
     };
+}
+
+engine::Button* SpaceKey(GameObject* row, KeyboardRowsController* keyboard) {
+    engine::Button* key = FunctionKey(row, "Space", menu::TextOf("ID_CHAT_SPACE"), 560,
+                                      Call(keyboard, &KeyboardRowsController::AddSpace));
+    Localize(key->GetGameObject().FindChild("Text")->GetComponent<engine::Text>(), "ID_CHAT_SPACE");
+    return key;
 }
 
 // One keyboard: three rows of keys and a row of its function keys (`functions` adds them).
@@ -135,6 +152,7 @@ Tessary::UI::ChatView* SupportChatPanel(GameObject* parent) {
     input->Transform().anchoredPosition = {-130, 0};
     // The on-screen keyboards type here; the device's own stays away.
     input->hideDeviceKeyboard = true;
+    Localize(input->GetGameObject().FindChild("Text Area/Placeholder")->GetComponent<engine::Text>(), "ID_CHAT_MESSAGE_HINT");
     view->currentMessage = engine::Ptr<engine::InputField>(input);
     menu::TextButton(card, "Send", "ID_CHAT_SEND", {240, 84}, {600, 0},
                      Call(view, &Tessary::UI::ChatView::OnSendButtonClicked));
@@ -145,7 +163,7 @@ Tessary::UI::ChatView* SupportChatPanel(GameObject* parent) {
         FunctionKey(row, "Shift", "\u21E7", 140, Call(keyboard, &KeyboardRowsController::UpCasePressed));
         FunctionKey(row, "Numbers", "123", 140, Call(view, &Tessary::UI::ChatView::OnNumericPressed));
         FunctionKey(row, "Language", "\U0001F310", 120, Call(keyboard, &KeyboardRowsController::LanguagePressed));
-        FunctionKey(row, "Space", menu::TextOf("ID_CHAT_SPACE"), 560, Call(keyboard, &KeyboardRowsController::AddSpace));
+        SpaceKey(row, keyboard);
         FunctionKey(row, "Backspace", "\u232B", 140, Call(keyboard, &KeyboardRowsController::RemoveLast));
     };
     auto signFunctions = [&](bool numeric) {
@@ -153,7 +171,7 @@ Tessary::UI::ChatView* SupportChatPanel(GameObject* parent) {
             FunctionKey(row, "Letters", "ABC", 140, Call(view, &Tessary::UI::ChatView::OnAlphabeticPressed));
             if (numeric) FunctionKey(row, "Signs", "#+=", 140, Call(view, &Tessary::UI::ChatView::OnSpecialPressed));
             else FunctionKey(row, "Numbers", "123", 140, Call(view, &Tessary::UI::ChatView::OnNumericPressed));
-            FunctionKey(row, "Space", menu::TextOf("ID_CHAT_SPACE"), 560, Call(keyboard, &KeyboardRowsController::AddSpace));
+            SpaceKey(row, keyboard);
             FunctionKey(row, "Backspace", "\u232B", 140, Call(keyboard, &KeyboardRowsController::RemoveLast));
         };
     };
