@@ -1,0 +1,98 @@
+// The table controller's chat, gifts and options panel: the chat view made at scene start, the
+// chat and gift buttons, the gift panel's send request and the options panel's requests.
+#include "foundation/container/ContainerManager.h"
+#include "foundation/economics/CurrencyCode.h"
+#include "foundation/economics/ICurrency.h"
+#include "foundation/serialization/JsonSerializer.h"
+#include "gameplay/Prototype.h"
+#include "server/account/ApplicationManager.h"
+#include "server/data/GiftSendData.h"
+#include "server/link/ServerBase.h"
+#include "ui/lobby/chat/ChatFactory.h"
+#include "ui/lobby/chat/ChatNotificator.h"
+#include "ui/lobby/chat/ChatViewData.h"
+#include "ui/lobby/chat/PublicChatView.h"
+#include "ui/table/GiftTableView.h"
+#include "ui/table/NavigateButtonsView.h"
+#include "ui/table/UserView.h"
+
+namespace Tessary::Gameplay {
+
+using Container::ContainerManager;
+
+namespace {
+
+void Send(Server::RequestCode code, const std::string& data = "") {
+    if (auto server = ContainerManager::Get<Server::ServerBase>()) server->Send(code, data);
+}
+
+std::shared_ptr<Application::ApplicationManager> Manager() {
+    return ContainerManager::Contains<Application::ApplicationManager>()
+               ? ContainerManager::Get<Application::ApplicationManager>()
+               : nullptr;
+}
+
+}  // namespace
+
+void Prototype::CreateChat() {
+    chatView = UI::ChatFactory::GetChatView(parent.Get());
+    UI::PublicChatView* chat = chatView.Get();
+    if (!chat) return;
+    if (UI::ChatNotificator* badge = chatNotificator.Get()) chat->ChatClosed.Add(badge, &UI::ChatNotificator::OnChatClosed);
+}
+
+void Prototype::OnChatButtonClicked() {
+    if (!chatViewData) {
+        chatViewData = std::make_shared<UI::ChatViewData>(
+            [this](const std::string& userName, const std::string& text) { SendChatMessage(userName, text); });
+    }
+    if (UI::PublicChatView* chat = chatView.Get()) chat->Show(chatViewData);
+}
+
+void Prototype::OnGiftClicked(int viewerIndex) {
+    giftReceiverId = 0;
+    if (viewerIndex >= 0 && static_cast<std::size_t>(viewerIndex) < usersView.size() && userViewers) {
+        const engine::Ptr<UI::UserView>& seat = usersView[static_cast<std::size_t>(viewerIndex)];
+        for (const auto& [id, view] : *userViewers)
+            if (view && view == seat) {
+                giftReceiverId = id;
+                break;
+            }
+    }
+    if (UI::GiftTableView* gifts = giftTableView.Get()) gifts->Show();
+}
+
+bool Prototype::OnGiftButtonClcked(int priceAmount, const std::string& type) {
+    if (auto manager = Manager()) {
+        std::shared_ptr<Common::Economics::ICurrency> coins;
+        if (const auto& currencies = manager->PlayerAccount()->Currencies())
+            for (const auto& currency : *currencies)
+                if (currency && currency->CurrencyCode() == Common::Economics::CurrencyCode::coins) {
+                    coins = currency;
+                    break;
+                }
+        if (!coins || coins->Current() - static_cast<float>(priceAmount) < 0.0f) return false;
+    }
+    ::Server::Data::GiftSendData gift;
+    gift.giftId = type;
+    gift.price = priceAmount;
+    gift.senderId = userId;
+    gift.receiverId = giftReceiverId;
+    Send(Server::RequestCode::sendGift, Common::Serialization::JsonSerializer::Serialize(gift));
+    if (UI::GiftTableView* gifts = giftTableView.Get()) gifts->Hide();
+    return true;
+}
+
+void Prototype::OnNavigationButtonClicked() {
+    auto manager = Manager();
+    bool managerLayout = userId == roomManagerId && manager && manager->PrivateRoom;
+    if (UI::NavigateButtonsView* panel = navigateButtonsView.Get()) panel->Show(managerLayout);
+}
+
+void Prototype::SendTerminateRoom() { Send(Server::RequestCode::terminateRoom); }
+
+void Prototype::SendLeaveRoom() { Send(Server::RequestCode::removeRoom); }
+
+void Prototype::SendCancelGame() { Send(Server::RequestCode::accept); }
+
+}  // namespace Tessary::Gameplay
