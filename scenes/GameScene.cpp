@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
 #include "scenes/menu/LobbyWidgets.h"
 #include "scenes/table/SocialPanels.h"
@@ -224,6 +225,8 @@ void BuildGameScene(engine::Scene&) {
     buttons->Transform().Stretch();
     buttons->SetSiblingIndex(panels->SiblingIndex());
     table::BuildSocialPanels(buttons, panels, prototype);
+    // The sounds and bursts the handlers and views play by id, registered while the scene lives.
+    Common::Effects::Catalog::EffectsCatalog::CreateSystem();
 }
 
 }  // namespace scenes

@@ -8,8 +8,10 @@
 #include "application/localization/Translate.h"
 #include "application/services/ShellHooks.h"
 #include "application/services/UpdateCheckerView.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/ui/LayoutSystem.h"
@@ -19,6 +21,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TlsTrust.h"
+#include "server/account/ApplicationManager.h"
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
 #include "server/offline/OfflineServerManager.h"
@@ -49,10 +52,11 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
         ++frames;
         if (window) {
             if (!window->RunFrame(seconds)) break;
+            window->WaitForNextFrame(now + frame);
         } else {
             engine.Step(seconds);
+            std::this_thread::sleep_until(now + frame);
         }
-        std::this_thread::sleep_until(now + frame);
     }
 }
 
@@ -62,10 +66,12 @@ void DrawFrameNow(engine::Engine& engine) {
     if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->OnRender();
 }
 
-// Hands each setting to the layer that uses it.
+}  // namespace
+
 void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
     platform::DataFolder::SetPath(settings.dataDir);
+    engine::Sprites::SetDiskCache(platform::DataFolder::Path() / "sprites");
     if (!settings.caFile.empty()) platform::TlsTrust::SetExtraCaFile(settings.caFile.string());
     if (!settings.server.empty()) Tessary::Server::GoConnector::IP() = settings.server;
     if (settings.tcpPort) Tessary::Server::GoConnector::PORT() = std::to_string(*settings.tcpPort);
@@ -80,6 +86,7 @@ void ApplySettings(const AppSettings& settings) {
     if (settings.adsFill) ads.fill = *settings.adsFill;
     if (settings.adsVideoSeconds) ads.rewardedVideoSeconds = *settings.adsVideoSeconds;
     if (!settings.productPrefix.empty()) Tessary::Application::ProductIds::Prefix() = settings.productPrefix;
+    if (settings.sound) Tessary::Application::ApplicationManager::StartUpSoundsOn() = *settings.sound;
     if (settings.statsSource == "offline")
         OfflineServer::OfflineServerManager::STATS_SOURCE() = OfflineServer::StatsSource::offline;
     Tessary::Localization::LocationDetector::LOCATION_SERVICE_URL() = settings.locationService;
@@ -91,10 +98,9 @@ void ApplySettings(const AppSettings& settings) {
     platform::HttpClient::SetSettings(http);
 }
 
-}  // namespace
-
 int RunApplication(const AppSettings& settings) {
     ApplySettings(settings);
+    engine::AudioSystem::Open({.headless = settings.headless});
     engine::Engine engine;
     platform::Device::SetQuitHook([&engine] { engine.Quit(); });
     Tessary::Application::ApplicationLauncher::PrepareProcess() = [] { platform::Device::SetKeepScreenAwake(true); };
@@ -120,6 +126,7 @@ int RunApplication(const AppSettings& settings) {
     engine.Quit();
     Tessary::Application::ApplicationLauncher::ShowFrameNow() = nullptr;
     window.reset();
+    engine::AudioSystem::Close();
     platform::Device::SetQuitHook(nullptr);
     return 0;
 }
