@@ -1,5 +1,6 @@
-// The table controller's chat, gifts and options panel: the chat view made at scene start, the
-// chat and gift buttons, the gift panel's send request and the options panel's requests.
+// The table controller's gifts and the options panel's requests: a seat's gift button chooses
+// the receiver and opens the gift panel, whose send request pays and sends; closing the room,
+// leaving it and agreeing to a cancellation.
 #include "foundation/container/ContainerManager.h"
 #include "foundation/economics/CurrencyCode.h"
 #include "foundation/economics/ICurrency.h"
@@ -8,12 +9,7 @@
 #include "server/account/ApplicationManager.h"
 #include "server/data/GiftSendData.h"
 #include "server/link/ServerBase.h"
-#include "ui/lobby/chat/ChatFactory.h"
-#include "ui/lobby/chat/ChatNotificator.h"
-#include "ui/lobby/chat/ChatViewData.h"
-#include "ui/lobby/chat/PublicChatView.h"
 #include "ui/table/GiftTableView.h"
-#include "ui/table/NavigateButtonsView.h"
 #include "ui/table/UserView.h"
 
 namespace Tessary::Gameplay {
@@ -33,21 +29,6 @@ std::shared_ptr<Application::ApplicationManager> Manager() {
 }
 
 }  // namespace
-
-void Prototype::CreateChat() {
-    chatView = UI::ChatFactory::GetChatView(parent.Get());
-    UI::PublicChatView* chat = chatView.Get();
-    if (!chat) return;
-    if (UI::ChatNotificator* badge = chatNotificator.Get()) chat->ChatClosed.Add(badge, &UI::ChatNotificator::OnChatClosed);
-}
-
-void Prototype::OnChatButtonClicked() {
-    if (!chatViewData) {
-        chatViewData = std::make_shared<UI::ChatViewData>(
-            [this](const std::string& userName, const std::string& text) { SendChatMessage(userName, text); });
-    }
-    if (UI::PublicChatView* chat = chatView.Get()) chat->Show(chatViewData);
-}
 
 void Prototype::OnGiftClicked(int viewerIndex) {
     giftReceiverId = 0;
@@ -81,12 +62,6 @@ bool Prototype::OnGiftButtonClcked(int priceAmount, const std::string& type) {
     Send(Server::RequestCode::sendGift, Common::Serialization::JsonSerializer::Serialize(gift));
     if (UI::GiftTableView* gifts = giftTableView.Get()) gifts->Hide();
     return true;
-}
-
-void Prototype::OnNavigationButtonClicked() {
-    auto manager = Manager();
-    bool managerLayout = userId == roomManagerId && manager && manager->PrivateRoom;
-    if (UI::NavigateButtonsView* panel = navigateButtonsView.Get()) panel->Show(managerLayout);
 }
 
 void Prototype::SendTerminateRoom() { Send(Server::RequestCode::terminateRoom); }

@@ -107,7 +107,8 @@ void BuildRoundPanels(GameObject* canvas, Tessary::Gameplay::Prototype* prototyp
     using namespace scenes::table;
     engine::Button* room = menu::TextButton(canvas, "RoomButton", "ID_PREBATTLE_OPEN", {260, 84}, {0, 0},
                                             [prototype] { prototype->OnSetupButtonClicked(); });
-    room->Transform().Place({0.0f, 1.0f}, {260, 84}, {150, -60});
+    // Right of the scoreboard, in the table's top-left corner.
+    room->Transform().Place({0.0f, 1.0f}, {260, 84}, {350, -60});
     room->GetGameObject().SetActive(false);
     GameObject* tips = WaitingRoomTips(canvas);
 
@@ -225,7 +226,6 @@ void BuildGameScene(engine::Scene&) {
     buttons->Transform().Stretch();
     buttons->SetSiblingIndex(panels->SiblingIndex());
     table::BuildSocialPanels(buttons, panels, prototype);
-
     // The sounds and bursts the handlers and views play by id, registered while the scene lives.
     Common::Effects::Catalog::EffectsCatalog::CreateSystem();
 }

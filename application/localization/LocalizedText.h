@@ -18,6 +18,9 @@ namespace Tessary::Localization {
 // GameObject; main thread only.
 class LocalizedText : public engine::Component {
 public:
+    // Notes the language of the moment: the text a scene sets beside it is in that language.
+    LocalizedText();
+
     // Set in the scene; prefer SetTextId at run time, which refreshes.
     std::string textId;
     bool textAllCaps = false;
@@ -46,6 +49,9 @@ private:
 
     engine::ScopedConnection languageChanged;
     engine::ScopedConnection managerRegistered;
+    // The language when the component was made: a component on a page that is not shown yet is
+    // created only when the page first shows, and catches up with a change it missed.
+    std::string madeInLanguage;
 };
 
 }  // namespace Tessary::Localization

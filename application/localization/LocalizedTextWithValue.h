@@ -17,6 +17,9 @@ namespace Tessary::Localization {
 // the component. Owned by its GameObject; main thread only.
 class LocalizedTextWithValue : public engine::Component {
 public:
+    // Notes the language of the moment: the text a scene sets beside it is in that language.
+    LocalizedTextWithValue();
+
     // The text id (set in the scene).
     std::string LocalizationID;
     bool textAllCaps = false;
@@ -48,6 +51,8 @@ protected:
 
 private:
     engine::ScopedConnection languageChanged;
+    // The language when the component was made (see LocalizedText).
+    std::string madeInLanguage;
 };
 
 }  // namespace Tessary::Localization

@@ -1,5 +1,7 @@
 // The popup pair above every panel of the table: the warning popup and its countdown.
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Widgets.h"
 #include "scenes/menu/LobbyWidgets.h"
 #include "scenes/table/TablePanels.h"
@@ -17,10 +19,12 @@ namespace {
 
 constexpr glm::vec2 POPUP_SIZE{1040, 520};
 
-engine::Button* PopupButton(GameObject* card, const std::string& name, glm::vec2 position, const engine::Color& color,
+engine::Button* PopupButton(GameObject* row, const std::string& name, const engine::Color& color,
                             engine::Ptr<engine::Text>& caption) {
-    engine::Button* button = Widgets::MakeButton(card, name, "", {340, 100});
-    button->Transform().anchoredPosition = position;
+    engine::Button* button = Widgets::MakeButton(row, name, "", {340, 100});
+    auto* layout = button->GetGameObject().AddComponent<engine::LayoutElement>();
+    layout->preferredWidth = 340;
+    layout->preferredHeight = 100;
     if (auto* image = button->GetGameObject().GetComponent<engine::Image>()) image->color = color;
     if (GameObject* label = button->GetGameObject().FindChild("Text"))
         if (auto* text = label->GetComponent<engine::Text>()) {
@@ -43,10 +47,16 @@ WarningPopupView* WarningPopup(GameObject* parent) {
     view->titleText = engine::Ptr<engine::Text>(menu::Caption(card, "Title", 54, {960, 80}, {0, 180}, LobbyLook::GOLD));
     engine::Text* body = menu::Caption(card, "Body", 40, {920, 200}, {0, 20});
     view->bodyText = engine::Ptr<engine::Text>(body);
-    view->confirmButton = engine::Ptr<engine::Button>(
-        PopupButton(card, "Confirm", {-200, -170}, LobbyLook::GOLD, view->confirmButtonText));
-    view->cancelButton = engine::Ptr<engine::Button>(
-        PopupButton(card, "Cancel", {200, -170}, engine::Color::Bytes(230, 230, 230), view->cancelButtonText));
+    // The shown buttons side by side in the middle: a lone one stands centred.
+    GameObject* buttons = menu::Node(card, "Buttons", {900, 100}, {0, -170});
+    auto* row = buttons->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 60;
+    row->childAlignment = engine::ChildAlignment::MiddleCenter;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    view->confirmButton = engine::Ptr<engine::Button>(PopupButton(buttons, "Confirm", LobbyLook::GOLD, view->confirmButtonText));
+    view->cancelButton =
+        engine::Ptr<engine::Button>(PopupButton(buttons, "Cancel", engine::Color::Bytes(230, 230, 230), view->cancelButtonText));
     root->SetActive(false);
     return view;
 }

@@ -1,4 +1,5 @@
 // The room manager's two dialogs: handing the room over and removing players.
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
 #include "application/localization/LocalizedText.h"
@@ -40,9 +41,14 @@ Tessary::UI::RoomManagmentView* RoomDialog(GameObject* parent, const std::string
     GameObject* card = ModalCard(root, {1480, 640});
     menu::Label(card, "Title", titleId, 50, {1380, 80}, {0, 240}, LobbyLook::GOLD);
     GameObject* cards = menu::Node(card, "Players", {1400, CARD_SIZE.y}, {0, 30});
+    // The shown cards side by side in the middle, however many there are.
+    auto* row = cards->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 24;
+    row->childAlignment = engine::ChildAlignment::MiddleCenter;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
     for (int i = 0; i < CARDS; ++i) {
         Tessary::UI::UserView* user = PlayerCard(cards, "Player" + std::to_string(i), CARD_SIZE, false);
-        user->Transform().anchoredPosition = {(i - (CARDS - 1) / 2.0f) * (CARD_SIZE.x + 24), 0};
         if (GameObject* label = user->GetGameObject().FindChild("Name")) label->Transform().anchoredPosition = {0, 0};
         if (GameObject* avatar = user->GetGameObject().FindChild("Avatar"))
             avatar->Transform().anchoredPosition = {0, CARD_SIZE.y / 2 - 46};

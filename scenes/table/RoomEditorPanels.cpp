@@ -63,13 +63,15 @@ struct BetRow {
 };
 
 BetRow MakeBetRow(GameObject* card, const std::string& name, const std::string& titleId, float y, float endHeight) {
-    menu::Label(card, name + "Title", titleId, 36, {300, 56}, {-520, y}, LobbyLook::GOLD, TextAlignment::Left);
+    // The title may take two lines, left of the slider and its ends.
+    menu::Label(card, name + "Title", titleId, 32, {300, 90}, {-520, y}, LobbyLook::GOLD, TextAlignment::Left);
+    constexpr float x = 60;
     BetRow row;
-    row.slider = ValueSlider(card, name + "Slider", {0, y});
-    row.value = menu::Caption(card, name + "Value", 48, {200, 70}, {460, y}, LobbyLook::GOLD);
-    row.min = EndLabel(card, name + "Min", {-SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
-    row.max = EndLabel(card, name + "Max", {SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
-    row.entry = CustomEntry(card, name + "Custom", {0, y - 70 - endHeight});
+    row.slider = ValueSlider(card, name + "Slider", {x, y});
+    row.value = menu::Caption(card, name + "Value", 48, {180, 70}, {x + SLIDER_WIDTH / 2 + 120, y}, LobbyLook::GOLD);
+    row.min = EndLabel(card, name + "Min", {x - SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
+    row.max = EndLabel(card, name + "Max", {x + SLIDER_WIDTH / 2, y - 30 - endHeight / 2}, endHeight);
+    row.entry = CustomEntry(card, name + "Custom", {x, y - 70 - endHeight});
     return row;
 }
 
@@ -81,8 +83,9 @@ BetAmountView* BetPanel(GameObject* parent) {
     view->SetObjectToHide(root);
     GameObject* card = DialogCard(root, {1400, 860});
     menu::Label(card, "Title", "ID_BET", 54, {1000, 80}, {0, 360}, LobbyLook::GOLD);
-    // The coins bets: from a handful of coins up to a rich table's.
-    view->coinsMinAmount = 10;
+    // Coins in steps of 50 up to a rich table's bet. No least coins bet: the confirm button
+    // follows the coins slider, which the real-money slider puts at 0.
+    view->coinsMinAmount = 0;
     view->coinsMaxAmount = 5000;
     view->coinsStep = 50;
     BetRow coins = MakeBetRow(card, "Coins", "ID_SIMULATED_CURRENCY", 250, 76);

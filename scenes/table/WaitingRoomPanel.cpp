@@ -66,9 +66,9 @@ void ZoneCaption(GameObject* card, const std::string& name, const std::string& t
 
 // A team's letter badge, shown in four-player rooms.
 GameObject* TeamBadge(GameObject* card, const std::string& name, const std::string& textId, glm::vec2 position) {
-    engine::Image* badge = Widgets::MakePanel(card, name, LobbyLook::GOLD, {170, 48});
+    engine::Image* badge = Widgets::MakePanel(card, name, LobbyLook::GOLD, {220, 48});
     badge->Transform().anchoredPosition = position;
-    menu::Label(&badge->GetGameObject(), "Text", textId, 28, {160, 44}, {0, 0}, LobbyLook::PANEL);
+    menu::Label(&badge->GetGameObject(), "Text", textId, 26, {210, 44}, {0, 0}, LobbyLook::PANEL);
     return &badge->GetGameObject();
 }
 
@@ -103,8 +103,8 @@ void Zones(GameObject* card, PrebattleView* view) {
     ZoneCaption(card, "YourTeamTitle", "ID_PREBATTLE_YOUR_TEAM", yours, 530);
     ZoneCaption(card, "RivalTeamTitle", "ID_PREBATTLE_RIVAL_TEAM", rivals, 530);
     ZoneCaption(card, "InRoomTitle", "ID_PREBATTLE_IN_ROOM", room, 1070);
-    view->teamLables.emplace_back(TeamBadge(card, "TeamA", "ID_PREBATTLE_TEAM_A", yours + glm::vec2(170, ZONE_HEIGHT / 2 + 34)));
-    view->teamLables.emplace_back(TeamBadge(card, "TeamB", "ID_PREBATTLE_TEAM_B", rivals + glm::vec2(170, ZONE_HEIGHT / 2 + 34)));
+    view->teamLables.emplace_back(TeamBadge(card, "TeamA", "ID_PREBATTLE_TEAM_A", yours + glm::vec2(150, ZONE_HEIGHT / 2 + 34)));
+    view->teamLables.emplace_back(TeamBadge(card, "TeamB", "ID_PREBATTLE_TEAM_B", rivals + glm::vec2(150, ZONE_HEIGHT / 2 + 34)));
     for (const auto& badge : view->teamLables) badge->SetActive(false);
 
     view->yourZone = engine::Ptr<Common::GUI::DropZone>(Zone(card, "YourZone", yours, 2, 2));
@@ -222,8 +222,9 @@ PrebattleView* WaitingRoomPanel(GameObject* parent, Tessary::Gameplay::Prototype
 }
 
 GameObject* WaitingRoomTips(GameObject* parent) {
+    // Under the room button.
     engine::Image* tips = Widgets::MakePanel(parent, "WaitingRoomTips", engine::Color::Bytes(16, 50, 38, 230), {430, 96});
-    tips->Transform().Place({0.0f, 1.0f}, {430, 96}, {235, -150});
+    tips->Transform().Place({0.0f, 1.0f}, {430, 96}, {435, -160});
     tips->raycastTarget = false;
     engine::Text* text = menu::Label(&tips->GetGameObject(), "Text", "ID_PREBATTLE_TIPS", 26, {410, 92}, {0, 0});
     text->raycastTarget = false;

@@ -29,6 +29,8 @@ void LocalizationView::BuildRows() {
         auto* row = copy ? copy->GetComponent<LanguageSelectView>() : nullptr;
         if (!row) continue;
         std::string code = Common::Serialization::EnumToString(record->languageCode);
+        // Rows are found by their language.
+        copy->SetName(languageSelectPrefab.name + "_" + code);
         engine::SpriteHandle flag = record->icon ? record->icon : LanguageBadges::Badge(code);
         engine::Ptr<LocalizationView> self(this);
         row->Init(

@@ -66,6 +66,7 @@ const std::vector<std::string>& GameEngine::Actions() {
 GameEngine::GameEngine(GameHost& host, AccountBook& book) : context(host, book), lobby(context) {
     std::random_device device;
     context.random.Seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    context.FollowSeed();
     handlers = {{"joinRoom", &GameEngine::OnJoinRoom},
                 {"roomsRequest", &GameEngine::OnRoomsRequest},
                 {"removeRoom", &GameEngine::OnRemoveRoom},
@@ -294,6 +295,7 @@ void GameEngine::PostSupportAnswer(int userId, const std::string& text) {
 // ---- the rooms ----
 
 void GameEngine::NoteReloads(const Socket& socket) {
+    if (progressTimes.size() > 10000) progressTimes.clear();
     auto& times = progressTimes[socket.userId];
     Clock::time_point now = context.host.Now();
     while (!times.empty() && now - times.front() > std::chrono::seconds(60)) times.pop_front();
