@@ -1,5 +1,5 @@
 // The store's four tabs, the support chat and the menu with its tile wave as a player sees them,
-// in English and Russian, at two window shapes: pictures for people to look at, and checks that
+// in English, Russian and Ukrainian, at the menu's three window shapes: pictures for people to look at, and checks that
 // the shown texts are the language's and fit their boxes.
 #include "application/advertisement/ProductIds.h"
 #include "engine/runtime/Screenshot.h"
@@ -14,7 +14,7 @@ using testsupport::MainMenuFixture;
 class StoreScreenshot : public MainMenuFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void Shoot(const std::string& step, const std::vector<std::string>& expected, const std::vector<std::string>& literal = {}) {
-        for (glm::ivec2 size : {glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+        for (glm::ivec2 size : {glm::ivec2(1920, 1080), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)}) {
             SCOPED_TRACE(step + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
             engine::Screen::SetSize(size.x, size.y);
             Runner().Step();
@@ -69,6 +69,6 @@ TEST_P(StoreScreenshot, TheStoreTheSupportChatAndTheMenuWithItsWave) {
         EXPECT_TRUE(ShowsTextWith(line)) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StoreScreenshot, ::testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, StoreScreenshot, ::testing::Values("en", "ru", "uk"));
 
 }  // namespace
