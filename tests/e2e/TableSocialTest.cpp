@@ -331,7 +331,7 @@ TEST_F(TableSocialEndToEnd, TheManagerClosesTheWaitingRoomAndEachSoundPressIsSto
     EXPECT_NE(stored().find(std::string("\"IsSoundsOn\":") + (sounds ? "true" : "false")), std::string::npos) << stored();
 
     Tap("Panels/Options/OptionsPanel/Background/ManagerControl/Buttons/CloseRoom");
-    Tap("Popups/WarningPopup/Card/Confirm");
+    Tap("Popups/WarningPopup/Card/Buttons/Confirm");
     ASSERT_TRUE(RunUntil([&] { return ClientIn("terminateRoom").size() == 1; })) << server.RecordJson();
     EXPECT_EQ(ClientIn("terminateRoom")[0], "");
     for (const Guest& guest : GUESTS) EXPECT_TRUE(GuestClient(guest.id).WaitFor("terminateRoom"));
@@ -344,7 +344,7 @@ TEST_F(TableSocialEndToEnd, APlayerLeavesAPrivateRoomOrQuitsToTheMainMenu) {
         OpenPrivateTable();
         Tap("TableButtons/OptionsButton");
         Tap(std::string("Panels/Options/OptionsPanel/Background/UserControl/Buttons/") + button);
-        Tap("Popups/WarningPopup/Card/Confirm");
+        Tap("Popups/WarningPopup/Card/Buttons/Confirm");
         std::string sent = std::string(button) == "LeaveRoom" ? "removeRoom" : "leaveRoom";
         ASSERT_TRUE(RunUntil([&] { return ClientIn(sent).size() == 1; })) << server.RecordJson();
         EXPECT_EQ(ClientIn(sent)[0], "");

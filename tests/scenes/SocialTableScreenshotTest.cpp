@@ -81,10 +81,10 @@ TEST_P(SocialTableScreenshot, ChatGiftsAndOptionsInTheLanguage) {
     Tap("Panels/Options/OptionsPanel/Background/ManagerControl/Buttons/CloseRoom");
     // The popup's title box holds one line; this title takes two, which run into the empty body.
     ShootEverywhere("popup-terminate-game", {"ID_TERMINATE_GAME_TITLE", "ID_BACK"}, false);
-    Tap("Popups/WarningPopup/Card/Confirm");
+    Tap("Popups/WarningPopup/Card/Buttons/Confirm");
     Tap("Panels/Options/OptionsPanel/Background/ManagerControl/Buttons/CancelGame");
     ShootEverywhere("popup-cancel", {"ID_CANCEL_MANAGER_TITLE", "ID_CANCEL_MANAGER_BODY", "ID_YES", "ID_NO"});
-    Tap("Popups/WarningPopup/Card/Cancel");
+    Tap("Popups/WarningPopup/Card/Buttons/Cancel");
     Tap("Panels/Options/OptionsPanel/Background/UserControl/Buttons/Rules");
     ShootEverywhere("rules", {"ID_RULES", "ID_GAME_TYPE_101", "ID_RULES_101"});
     Tap("Panels/GameRules/Card/Close");
