@@ -1,6 +1,6 @@
-// The table's chat, gifts and options panel as a player sees them, in English and Russian, at
-// three window shapes: pictures for people to look at, and checks that the shown texts are the
-// language's and fit their boxes.
+// The table's chat, gifts and options panel as a player sees them, in English, Russian and
+// Ukrainian, at three window shapes: pictures for people to look at, and checks that the shown
+// texts are the language's and fit their boxes.
 #include "engine/text/Unicode.h"
 #include "foundation/chat/VoiceMessage.h"
 #include "foundation/serialization/JsonSerializer.h"
@@ -99,6 +99,6 @@ TEST_P(SocialTableScreenshot, ChatGiftsAndOptionsInTheLanguage) {
     ShootEverywhere("popup-leave", {"ID_LEAVE_PLAYER_TITLE", "ID_LEAVE_PLAYER_BODY", "ID_SOUND_OFF"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SocialTableScreenshot, ::testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, SocialTableScreenshot, ::testing::Values("en", "ru", "uk"));
 
 }  // namespace
