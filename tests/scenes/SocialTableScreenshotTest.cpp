@@ -8,6 +8,7 @@
 #include "server/data/ChatMesaageData.h"
 #include "tests/scenes/SocialTableFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,9 +25,24 @@ protected:
             Shoot(std::string(GetParam()) + "-" + step + "-" + shape);
             for (const auto& id : expected) EXPECT_TRUE(ShowsText(Tr(id)) || ShowsText(Upper(id))) << id << " as " << Tr(id);
             if (checkFit) EXPECT_EQ(TextsThatDoNotFit(), std::vector<std::string>{});
+            EXPECT_EQ(VoiceBubblesThatDoNotFit(), std::vector<std::string>{});
         }
         engine::Screen::SetSize(1920, 1080);
         Runner().Step();
+    }
+    // A seat's bubble holds whatever a player wrote, spilling out of it; its own words for a voice
+    // message must fit, none broken.
+    std::vector<std::string> VoiceBubblesThatDoNotFit() const {
+        std::vector<std::string> out;
+        for (engine::Text* text : engine::GameObject::Find("GameCanvas")->GetComponentsInChildren<engine::Text>(false)) {
+            if (text->GetText() != Tr("ID_VOICE_MESSAGE")) continue;
+            glm::vec2 box = text->Transform().GetRect().Size();
+            glm::vec2 used = text->Layout().size;
+            std::size_t words = 1 + static_cast<std::size_t>(std::count(text->GetText().begin(), text->GetText().end(), ' '));
+            bool brokenWord = text->Layout().lines.size() > words;
+            if (used.x > box.x + 2.0f || used.y > box.y + 2.0f || brokenWord) out.push_back(text->GetText());
+        }
+        return out;
     }
     std::string Upper(const std::string& id) const { return engine::Unicode::ToUpper(Tr(id)); }
 
