@@ -5,8 +5,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Microphone.h"
 #include "engine/input/SimulatedInput.h"
+#include "engine/runtime/Screenshot.h"
 #include "engine/text/TextLayout.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/chat/VoiceMessage.h"
@@ -21,6 +24,8 @@
 #include "server/data/ChatMesaageData.h"
 #include "server/data/Player.h"
 #include "server/data/User.h"
+#include "server/link/RequestCode.h"
+#include "server/link/ServerBase.h"
 #include "tests/e2e/StartUpFixture.h"
 #include "tests/server/GameWireFixture.h"
 #include "tests/support/DiskAudio.h"
@@ -28,6 +33,7 @@
 #include "tools/testserver/src/AccountBook.h"
 #include "tools/testserver/src/GameService.h"
 #include "ui/lobby/chat/PublicChatView.h"
+#include "ui/table/GiftTableView.h"
 #include "ui/table/GiftTweenView.h"
 #include "ui/table/BubbleView.h"
 #include "ui/table/UserView.h"
@@ -35,6 +41,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -222,14 +230,14 @@ TEST_F(TableSocialEndToEnd, MessagesLightTheBadgeKeysSendAtOnceAndEchoesAreOwn) 
     Tap("TableButtons/ChatButton");
     EXPECT_FALSE(Shown("TableButtons/ChatButton/Badge"));
     EXPECT_EQ(Lines(), std::vector<std::string>{"Anna : Hello all"});
-    Tap("Panels/Chat/CustomChatView/Panel/Card/Emoticons/Emoticon");
+    Press(At("Panels/Chat/CustomChatView/Panel/Card/Emoticons")->Child(3));
     engine::GameObject* phrases = At("Panels/Chat/CustomChatView/Panel/Card/Phrases");
     Press(phrases->Child(0));
     std::string me = std::to_string(PlayerId());
     ASSERT_TRUE(RunUntil([&] { return ClientIn("chatMessage").size() == 2; }));
     EXPECT_EQ(ClientIn("chatMessage"),
               (std::vector<std::string>{
-                  R"({"messageId":0,"userId":)" + me + R"(,"userName":")" + PlayerName() + R"(","messageText":"<sprite=0>","messageVoice":null})",
+                  R"({"messageId":0,"userId":)" + me + R"(,"userName":")" + PlayerName() + R"(","messageText":"<sprite=3>","messageVoice":null})",
                   R"({"messageId":0,"userId":)" + me + R"(,"userName":")" + PlayerName() + R"(","messageText":"Hello!","messageVoice":null})"}));
     ASSERT_TRUE(ChatCount(3));
     auto lines = Lines();
@@ -255,6 +263,10 @@ TEST_F(TableSocialEndToEnd, MessagesLightTheBadgeKeysSendAtOnceAndEchoesAreOwn) 
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[3], "Boris : <size=200><color=#ff0000>X");
     EXPECT_EQ(lines[4], "Clara : ");
+    auto folder = std::filesystem::path(DOMINOES_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    Engine().Step(0.02);
+    EXPECT_TRUE(engine::Screenshot::Save(Engine(), folder / "table-end-to-end-chat.png"));
     EXPECT_EQ(log.Errors(), 0);
 }
 
@@ -276,9 +288,49 @@ TEST_F(TableSocialEndToEnd, AVoiceMessagePlaysItsSecondOnTheHeadlessOutput) {
     Press(&line->GetComponentInChildren<engine::Button>()->GetGameObject());
     EXPECT_TRUE(source->IsPlaying());
     int rate = engine::AudioSystem::OutputFrequency();
-    ASSERT_TRUE(audio.WaitForFrames(from + static_cast<std::size_t>(1.3 * rate)));
+    ASSERT_TRUE(audio.WaitForSound(from, static_cast<std::size_t>(rate)));
     auto loud = testsupport::DiskAudio::Loud(audio.Left(from), 200);
     EXPECT_NEAR(static_cast<double>(loud.count), rate, 0.03 * rate) << "one second of sound";
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(TableSocialEndToEnd, AVoiceMessageRecordedHereComesBackAsAnOwnVoiceLine) {
+    std::vector<float> spoken(2 * 16000);
+    for (std::size_t i = 0; i < spoken.size(); ++i) spoken[i] = 0.6f * std::sin(2.0f * 3.14159265f * 330.0f * i / 16000.0f);
+    testsupport::DiskAudio audio(Common::Chat::VoiceMessage::ToByteArray(spoken));
+    ASSERT_TRUE(audio.Opened());
+    OpenPrivateTable();
+    // The seat's voice button records through this same recorder and sends what it took.
+    auto* holder = engine::GameObject::Create("Recorder", At("GameplayMainRect"));
+    Common::Chat::VoiceMessage recorder(engine::Ptr<engine::AudioSource>(holder->AddComponent<engine::AudioSource>()));
+    ASSERT_TRUE(recorder.MicrophoneConnected());
+    recorder.StartRecording();
+    ASSERT_TRUE(RunUntil([] { return engine::Microphone::GetPosition() >= 16000; }));
+    std::vector<std::uint8_t> voice = recorder.StopRecording();
+    ASSERT_GE(voice.size(), 16000u * 4);
+    ASSERT_LE(voice.size(), spoken.size() * 4);
+    Server::Data::ChatMesaageData message;
+    message.userId = PlayerId();
+    message.userName = PlayerName();
+    message.messageVoice = std::make_shared<Common::Serialization::ArrayOf<std::uint8_t>>();
+    message.messageVoice->assign(voice.begin(), voice.end());
+    Service<Tessary::Server::ServerBase>()->Send(Tessary::Server::RequestCode::chatMessage,
+                                                 Common::Serialization::JsonSerializer::Serialize(message));
+    ASSERT_TRUE(ChatCount(1)) << server.RecordJson();
+    const auto& echoed = *Table()->ChatViewData()->Messages()[0];
+    EXPECT_EQ(echoed.userId, PlayerId());
+    ASSERT_TRUE(echoed.messageVoice);
+    EXPECT_EQ(echoed.messageVoice->size(), voice.size()) << "the voice bytes come back untouched";
+    for (const Guest& guest : GUESTS) EXPECT_TRUE(GuestClient(guest.id).WaitFor("chatMessage"));
+
+    Tap("TableButtons/ChatButton");
+    engine::GameObject* line = Table()->ChatView()->parent->Children().back();
+    auto* source = line->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(source && source->Clip());
+    EXPECT_EQ(source->Clip()->Samples(), static_cast<int>(voice.size() / 4));
+    EXPECT_EQ(std::memcmp(source->Clip()->Data().data(), spoken.data(), voice.size()), 0) << "what the microphone heard";
+    EXPECT_TRUE(line->GetComponentInChildren<engine::Button>()->GetGameObject().ActiveInHierarchy()) << "its play button";
+    EXPECT_EQ(Table()->usersView[0]->bubleView->Message(), "") << "no bubble on the local seat";
     EXPECT_EQ(log.Errors(), 0);
 }
 
@@ -306,7 +358,10 @@ TEST_F(TableSocialEndToEnd, AGiftIsPaidFliesAndStaysAndATooDearOneIsRefusedAtHom
     Tap("GameplayMainRect/UserView Top/Seat/GiftButton");
     Tap("Panels/GiftPanel/Card/Tab2");
     Tap("Panels/GiftPanel/Card/Page2/Gift3");
+    engine::TweenAnimation* refused = Table()->giftTableView->_enoughtMoneyTween.Get();
+    ASSERT_NE(refused, nullptr);
     Tap("Panels/GiftPanel/Card/Send");
+    EXPECT_TRUE(refused->Current().IsActive()) << "the refusal shakes the send button";
     Wait(0.5);
     EXPECT_TRUE(Shown("Panels/GiftPanel"));
     EXPECT_EQ(ClientIn("sendGift").size(), 1u);
@@ -331,10 +386,63 @@ TEST_F(TableSocialEndToEnd, TheManagerClosesTheWaitingRoomAndEachSoundPressIsSto
     EXPECT_NE(stored().find(std::string("\"IsSoundsOn\":") + (sounds ? "true" : "false")), std::string::npos) << stored();
 
     Tap("Panels/Options/OptionsPanel/Background/ManagerControl/Buttons/CloseRoom");
-    Tap("Popups/WarningPopup/Card/Confirm");
+    Tap("Popups/WarningPopup/Card/Buttons/Confirm");
     ASSERT_TRUE(RunUntil([&] { return ClientIn("terminateRoom").size() == 1; })) << server.RecordJson();
     EXPECT_EQ(ClientIn("terminateRoom")[0], "");
     for (const Guest& guest : GUESTS) EXPECT_TRUE(GuestClient(guest.id).WaitFor("terminateRoom"));
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(TableSocialEndToEnd, APublicRoomsManagerGetsThePlayersLayout) {
+    ASSERT_TRUE(reached) << server.RecordJson();
+    TapMenu("MainMenu/MenuButtons/Multiplayer");
+    TapMenu(MP + "RoomTypeButtons/PublicRoom");
+    TapMenu(MP + "PublicOptions/GameTypeOptions/Option0");
+    TapMenu(MP + "PublicOptions/PlayersOptions/Option1");
+    TapMenu(MP + "PublicOptions/ChooseTable/CoinsTables/Table0/Play");
+    ASSERT_TRUE(RunUntil([&] { return Scenes().ActiveSceneName() == "Game" && Table(); })) << server.RecordJson();
+    ASSERT_TRUE(server.WaitFor("in", "gameProgress"));
+    EXPECT_FALSE(server.Games().RoomOf(PlayerId()).empty());
+    Seat(PlayerId());
+    Tap("TableButtons/OptionsButton");
+    const std::string panel = "Panels/Options/OptionsPanel/Background/";
+    EXPECT_TRUE(Shown(panel + "UserControl"));
+    EXPECT_FALSE(Shown(panel + "ManagerControl"));
+    EXPECT_TRUE(Shown(panel + "UserControl/Buttons/Quit"));
+    EXPECT_FALSE(Shown(panel + "UserControl/Buttons/LeaveRoom")) << "only in a private room";
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(TableSocialEndToEnd, APrivateRoomsManagerCancelsTheGameWithTheOthersConsent) {
+    OpenPrivateTable(true);
+    auto& anna = GuestClient(21);
+    // The waiting room's start button, and the game-start handler's state once the game begins.
+    Service<Tessary::Server::ServerBase>()->Send(Tessary::Server::RequestCode::confirmGameStart, "");
+    ASSERT_TRUE(anna.WaitFor("confirmGameStart")) << server.RecordJson();
+    anna.Send("accept");
+    ASSERT_TRUE(anna.WaitFor("startStep")) << "the first round is on: " << server.RecordJson();
+    Prototype::GameState() = Tessary::Gameplay::GameState::Game;
+    Wait(0.2);
+
+    Tap("TableButtons/OptionsButton");
+    const std::string panel = "Panels/Options/OptionsPanel/Background/";
+    ASSERT_TRUE(Shown(panel + "ManagerControl/Buttons/CancelGame"));
+    Tap(panel + "ManagerControl/Buttons/CancelGame");
+    ASSERT_TRUE(Shown("Popups/WarningPopup"));
+    Tap("Popups/WarningPopup/Card/Buttons/Confirm");
+    ASSERT_TRUE(RunUntil([&] { return ClientIn("confirmCancelGame").size() == 1; })) << server.RecordJson();
+    EXPECT_EQ(ClientIn("confirmCancelGame")[0], "");
+    EXPECT_FALSE(Shown(panel + "ManagerControl"));
+    ASSERT_TRUE(anna.WaitFor("confirmCancelGame")) << "the seated player is asked";
+    anna.Send("accept");
+    for (const Guest& guest : GUESTS) EXPECT_TRUE(GuestClient(guest.id).WaitFor("cancelGame")) << guest.name;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& e : server.Record())
+            if (e.kind == "out" && e.action == "cancelGame" && static_cast<int>(e.client) == ClientSocket()) return true;
+        return false;
+    })) << server.RecordJson();
+    Wait(0.2);
+    EXPECT_TRUE(server.Games().RoomOf(PlayerId()).empty()) << "the game is over for everybody";
     EXPECT_EQ(log.Errors(), 0);
 }
 
@@ -344,7 +452,7 @@ TEST_F(TableSocialEndToEnd, APlayerLeavesAPrivateRoomOrQuitsToTheMainMenu) {
         OpenPrivateTable();
         Tap("TableButtons/OptionsButton");
         Tap(std::string("Panels/Options/OptionsPanel/Background/UserControl/Buttons/") + button);
-        Tap("Popups/WarningPopup/Card/Confirm");
+        Tap("Popups/WarningPopup/Card/Buttons/Confirm");
         std::string sent = std::string(button) == "LeaveRoom" ? "removeRoom" : "leaveRoom";
         ASSERT_TRUE(RunUntil([&] { return ClientIn(sent).size() == 1; })) << server.RecordJson();
         EXPECT_EQ(ClientIn(sent)[0], "");

@@ -1,6 +1,6 @@
-// The table's chat, gifts and options panel as a player sees them, in English and Russian, at
-// three window shapes: pictures for people to look at, and checks that the shown texts are the
-// language's and fit their boxes.
+// The table's chat, gifts and options panel as a player sees them, in English, Russian and
+// Ukrainian, at three window shapes: pictures for people to look at, and checks that the shown
+// texts are the language's and fit their boxes.
 #include "engine/text/Unicode.h"
 #include "foundation/chat/VoiceMessage.h"
 #include "foundation/serialization/JsonSerializer.h"
@@ -8,6 +8,7 @@
 #include "server/data/ChatMesaageData.h"
 #include "tests/scenes/SocialTableFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,9 +25,24 @@ protected:
             Shoot(std::string(GetParam()) + "-" + step + "-" + shape);
             for (const auto& id : expected) EXPECT_TRUE(ShowsText(Tr(id)) || ShowsText(Upper(id))) << id << " as " << Tr(id);
             if (checkFit) EXPECT_EQ(TextsThatDoNotFit(), std::vector<std::string>{});
+            EXPECT_EQ(VoiceBubblesThatDoNotFit(), std::vector<std::string>{});
         }
         engine::Screen::SetSize(1920, 1080);
         Runner().Step();
+    }
+    // A seat's bubble holds whatever a player wrote, spilling out of it; its own words for a voice
+    // message must fit, none broken.
+    std::vector<std::string> VoiceBubblesThatDoNotFit() const {
+        std::vector<std::string> out;
+        for (engine::Text* text : engine::GameObject::Find("GameCanvas")->GetComponentsInChildren<engine::Text>(false)) {
+            if (text->GetText() != Tr("ID_VOICE_MESSAGE")) continue;
+            glm::vec2 box = text->Transform().GetRect().Size();
+            glm::vec2 used = text->Layout().size;
+            std::size_t words = 1 + static_cast<std::size_t>(std::count(text->GetText().begin(), text->GetText().end(), ' '));
+            bool brokenWord = text->Layout().lines.size() > words;
+            if (used.x > box.x + 2.0f || used.y > box.y + 2.0f || brokenWord) out.push_back(text->GetText());
+        }
+        return out;
     }
     std::string Upper(const std::string& id) const { return engine::Unicode::ToUpper(Tr(id)); }
 
@@ -81,10 +97,10 @@ TEST_P(SocialTableScreenshot, ChatGiftsAndOptionsInTheLanguage) {
     Tap("Panels/Options/OptionsPanel/Background/ManagerControl/Buttons/CloseRoom");
     // The popup's title box holds one line; this title takes two, which run into the empty body.
     ShootEverywhere("popup-terminate-game", {"ID_TERMINATE_GAME_TITLE", "ID_BACK"}, false);
-    Tap("Popups/WarningPopup/Card/Confirm");
+    Tap("Popups/WarningPopup/Card/Buttons/Confirm");
     Tap("Panels/Options/OptionsPanel/Background/ManagerControl/Buttons/CancelGame");
     ShootEverywhere("popup-cancel", {"ID_CANCEL_MANAGER_TITLE", "ID_CANCEL_MANAGER_BODY", "ID_YES", "ID_NO"});
-    Tap("Popups/WarningPopup/Card/Cancel");
+    Tap("Popups/WarningPopup/Card/Buttons/Cancel");
     Tap("Panels/Options/OptionsPanel/Background/UserControl/Buttons/Rules");
     ShootEverywhere("rules", {"ID_RULES", "ID_GAME_TYPE_101", "ID_RULES_101"});
     Tap("Panels/GameRules/Card/Close");
@@ -99,6 +115,6 @@ TEST_P(SocialTableScreenshot, ChatGiftsAndOptionsInTheLanguage) {
     ShootEverywhere("popup-leave", {"ID_LEAVE_PLAYER_TITLE", "ID_LEAVE_PLAYER_BODY", "ID_SOUND_OFF"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SocialTableScreenshot, ::testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, SocialTableScreenshot, ::testing::Values("en", "ru", "uk"));
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
         return o && o->ActiveInHierarchy() ? o->GetComponent<engine::Text>()->GetText() : "<hidden>";
     }
     std::string PopupButton(const std::string& button) const {
-        auto* o = At("Popups/WarningPopup/Card/" + button);
+        auto* o = At("Popups/WarningPopup/Card/Buttons/" + button);
         return o && o->ActiveInHierarchy() ? o->FindChild("Text")->GetComponent<engine::Text>()->GetText() : "<hidden>";
     }
     bool StoredSoundsOn() const {
@@ -119,11 +119,11 @@ TEST_F(TableOptions, ClosingTheRoomAsksByThePhase) {
         EXPECT_EQ(PopupButton("Confirm"), text(c.confirm));
         EXPECT_EQ(PopupButton("Cancel"), text(c.cancel));
         if (c.cancel) {
-            Tap("Popups/WarningPopup/Card/Cancel");
+            Tap("Popups/WarningPopup/Card/Buttons/Cancel");
             EXPECT_TRUE(server->sent.empty());
             Tap(Part("ManagerControl/Buttons/CloseRoom"));
         }
-        Tap("Popups/WarningPopup/Card/Confirm");
+        Tap("Popups/WarningPopup/Card/Buttons/Confirm");
         EXPECT_FALSE(Shown("Popups/WarningPopup"));
         EXPECT_EQ(Sent(RequestCode::terminateRoom), c.sends ? std::vector<std::string>{""} : std::vector<std::string>{});
     }
@@ -134,11 +134,11 @@ TEST_F(TableOptions, CancellingTheGameAsksThenSendsAndWaits) {
     Tap(Part("ManagerControl/Buttons/CancelGame"));
     EXPECT_EQ(PopupText("Title"), Tr("ID_CANCEL_MANAGER_TITLE"));
     EXPECT_EQ(PopupText("Body"), Tr("ID_CANCEL_MANAGER_BODY"));
-    Tap("Popups/WarningPopup/Card/Cancel");
+    Tap("Popups/WarningPopup/Card/Buttons/Cancel");
     EXPECT_TRUE(Sent(RequestCode::confirmCancelGame).empty());
     EXPECT_TRUE(Shown(Part("ManagerControl")));
     Tap(Part("ManagerControl/Buttons/CancelGame"));
-    Tap("Popups/WarningPopup/Card/Confirm");
+    Tap("Popups/WarningPopup/Card/Buttons/Confirm");
     EXPECT_EQ(Sent(RequestCode::confirmCancelGame), std::vector<std::string>{""});
     EXPECT_FALSE(Shown(Part("ManagerControl")));
     EXPECT_FALSE(Shown("Popups/WarningPopup"));
@@ -159,10 +159,10 @@ TEST_F(TableOptions, LeavingAndQuittingAskThenGoToTheMainMenu) {
         server->sent.clear();
         Tap(Part(std::string("UserControl/Buttons/") + c.button));
         EXPECT_EQ(PopupText("Title"), Tr(c.title));
-        Tap("Popups/WarningPopup/Card/Cancel");
+        Tap("Popups/WarningPopup/Card/Buttons/Cancel");
         EXPECT_TRUE(server->sent.empty());
         Tap(Part(std::string("UserControl/Buttons/") + c.button));
-        Tap("Popups/WarningPopup/Card/Confirm");
+        Tap("Popups/WarningPopup/Card/Buttons/Confirm");
         ASSERT_EQ(server->sent.size(), 1u);
         EXPECT_EQ(server->sent[0].code, c.sent);
         EXPECT_EQ(server->sent[0].data, "");
