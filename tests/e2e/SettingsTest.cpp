@@ -279,10 +279,11 @@ TEST_F(SettingsTest, ChoosingRussianChangesEveryShownTextStoresItAndARestartStar
     Tap(Page("LanguagePage", "Languages/LanguageRow_ru"));
     EXPECT_TRUE(engine::Screenshot::Save(Engine(), folder / "settings-language-after-1920x1080.png"));
     auto after = shownTexts();
-    // Every text but the languages' own names and the "X" of the close button.
+    // Every text but the languages' own names, the "X" of the close button and the coins
+    // labels' amounts.
     std::set<std::string> same{"English", "Русский", "Українська", "X", "DOMINOES"};
     for (const auto& [object, text] : before) {
-        if (same.count(text)) continue;
+        if (same.count(text) || object->Name() == "Amount") continue;
         ASSERT_TRUE(after.count(object)) << object->Name();
         EXPECT_NE(after[object], text) << object->Name() << " still reads \"" << text << "\"";
     }

@@ -349,9 +349,9 @@ TEST_P(GameStart, TheJoinedRoomLoadsTheGameSceneWithItsOverlay) {
     EXPECT_TRUE(OverlayShown());
     ASSERT_TRUE(Runner().RunUntil([&] { return Scenes().ActiveSceneName() == "Game"; }, 10));
     // The menu went with its scene, and with it its listener: the join's answers reach only the
-    // table's controller now.
+    // table's controller now, beside the support chat, which listens to the server for good.
     EXPECT_FALSE(menu);
-    EXPECT_EQ(server->MessageGot.Count(), 1u);
+    EXPECT_EQ(server->MessageGot.Count(), 2u);
     EXPECT_NE(Tessary::Gameplay::Prototype::prototype().Get(), nullptr);
 }
 
