@@ -65,7 +65,11 @@ TEST_F(SettingsTest, AGuestSignsInOnTheAccountPageAndTheMenuReloadsForTheNewAcco
     EXPECT_FALSE(Shown(Page("AccountPage", "SignOut")));
     EXPECT_FALSE(Shown(Page("AccountPage", "DeleteAccount")));
 
-    ASSERT_TRUE(RunUntil([&] { return server.Count("in", "balanceRequest") >= 1; }));
+    // The start-up's balance request, the coins label's and the support chat's first request,
+    // before the socket changes hands.
+    ASSERT_TRUE(RunUntil([&] {
+        return server.Count("in", "balanceRequest") >= 2 && server.Count("in", "supportChatUpdate") >= 1;
+    }));
     auto mark = Mark();
     Tap(Page("AccountPage", "SignIn"));
     Tap(SignIn("LoginChoice"));
