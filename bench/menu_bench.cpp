@@ -155,8 +155,9 @@ struct MenuWithTheWave {
     std::vector<LSEffecNode*> nodes;
 };
 
-// Only frames in which tiles turn are timed: between two stages the wave rests for seconds.
-void BM_MenuFrameWithTheTileWave1080p(benchmark::State& state) {
+// Frames of the menu while tiles of its wave turn, stepped and drawn; `whole` as above. Only such
+// frames are timed: between two stages the wave rests for seconds.
+void WaveFrames(benchmark::State& state, bool whole) {
     MenuWithTheWave menu;
     if (menu.nodes.empty() || !menu.StepToATurn()) {
         state.SkipWithError("the tile wave did not turn");
@@ -166,6 +167,7 @@ void BM_MenuFrameWithTheTileWave1080p(benchmark::State& state) {
     engine::CanvasRenderer renderer;
     for (auto _ : state) {
         menu.engine.Step(1.0 / 60);
+        if (whole) renderer.Invalidate();
         renderer.Render(menu.engine.Scenes(), target);
         if (!menu.Turning()) {
             state.PauseTiming();
@@ -175,7 +177,10 @@ void BM_MenuFrameWithTheTileWave1080p(benchmark::State& state) {
     }
     state.counters["target_ms"] = 16;
 }
+void BM_MenuFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(state, false); }
 BENCHMARK(BM_MenuFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
+void BM_MenuWholeFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(state, true); }
+BENCHMARK(BM_MenuWholeFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
