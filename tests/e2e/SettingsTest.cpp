@@ -66,7 +66,11 @@ TEST_F(SettingsTest, AGuestSignsInOnTheAccountPageAndTheMenuReloadsForTheNewAcco
     EXPECT_FALSE(Shown(Page("AccountPage", "SignOut")));
     EXPECT_FALSE(Shown(Page("AccountPage", "DeleteAccount")));
 
-    ASSERT_TRUE(RunUntil([&] { return server.Count("in", "balanceRequest") >= 1; }));
+    // The start-up's balance request, the coins label's and the support chat's first request,
+    // before the socket changes hands.
+    ASSERT_TRUE(RunUntil([&] {
+        return server.Count("in", "balanceRequest") >= 2 && server.Count("in", "supportChatUpdate") >= 1;
+    }));
     auto mark = Mark();
     Tap(Page("AccountPage", "SignIn"));
     Tap(SignIn("LoginChoice"));
@@ -348,10 +352,11 @@ TEST_F(SettingsTest, ChoosingRussianChangesEveryShownTextStoresItAndARestartStar
     Tap(Page("LanguagePage", "Languages/LanguageRow_ru"));
     EXPECT_TRUE(engine::Screenshot::Save(Engine(), folder / "settings-language-after-1920x1080.png"));
     auto after = shownTexts();
-    // Every text but the languages' own names and the "X" of the close button.
+    // Every text but the languages' own names, the "X" of the close button and the coins
+    // labels' amounts.
     std::set<std::string> same{"English", "Русский", "Українська", "X", "DOMINOES"};
     for (const auto& [object, text] : before) {
-        if (same.count(text)) continue;
+        if (same.count(text) || object->Name() == "Amount") continue;
         ASSERT_TRUE(after.count(object)) << object->Name();
         EXPECT_NE(after[object], text) << object->Name() << " still reads \"" << text << "\"";
     }
