@@ -75,7 +75,10 @@ struct MenuOnTables {
     engine::Engine engine;
 };
 
-void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
+// Frames of the menu with the table chooser open: stepped and drawn. `whole` redraws the whole
+// window every frame, as when everything changed (the chooser just opened, the window resized);
+// otherwise only what changed since the last frame is drawn.
+void MenuFrames(benchmark::State& state, bool whole) {
     MenuOnTables menu;
     if (!menu.TablesShown()) {
         state.SkipWithError("the table chooser did not open");
@@ -85,11 +88,15 @@ void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
     engine::CanvasRenderer renderer;
     for (auto _ : state) {
         menu.engine.Step(1.0 / 60);
+        if (whole) renderer.Invalidate();
         renderer.Render(menu.engine.Scenes(), target);
     }
     state.counters["target_ms"] = 16;
 }
+void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) { MenuFrames(state, false); }
 BENCHMARK(BM_MenuFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
+void BM_MenuWholeFrameWithTheTableChooser1080p(benchmark::State& state) { MenuFrames(state, true); }
+BENCHMARK(BM_MenuWholeFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
 
 // The two halves of that frame apart: the engine's step (layout included), and the drawing.
 void BM_MenuStepWithTheTableChooser(benchmark::State& state) {

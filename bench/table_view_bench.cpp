@@ -123,6 +123,18 @@ void BM_GameFrameStillTable1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameStillTable1080p)->Unit(benchmark::kMillisecond);
 
+// The frame as when everything changed: update plus the whole window drawn in software.
+void BM_GameFrameWholeTable1080p(benchmark::State& state) {
+    GameTable game;
+    game.Draw();
+    auto* render = game.engine.GetSystem<engine::RenderSystem>();
+    for (auto _ : state) {
+        render->Invalidate();
+        game.engine.Step(1.0 / 60);
+    }
+}
+BENCHMARK(BM_GameFrameWholeTable1080p)->Unit(benchmark::kMillisecond);
+
 void BM_GameFrameOneMovingTile1080p(benchmark::State& state) {
     GameTable game;
     game.Draw();

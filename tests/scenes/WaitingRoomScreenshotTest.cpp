@@ -1,7 +1,7 @@
 // The waiting room, its editors and dialogs, the coin warning, the countdown popup and both
-// confirmation views as a player sees them, in English and Russian, at three window shapes:
-// pictures for people to look at, and checks that the language's texts are shown and fit their
-// boxes.
+// confirmation views as a player sees them, in English, Russian and Ukrainian, at three window
+// shapes: pictures for people to look at, and checks that the language's texts are shown and fit
+// their boxes.
 #include "engine/runtime/Screenshot.h"
 #include "server/data/ConfirmGameData.h"
 #include "tests/scenes/WaitingRoomFixture.h"
@@ -170,6 +170,6 @@ TEST_P(WaitingRoomScreenshot, TheCountdownAndTheRequests) {
     Shoot("team-round-opponent", {"ID_TEAM_ROUND_OPPONENT", "ID_TEAM_ROUND_WAIT"}, {"9"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WaitingRoomScreenshot, ::testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, WaitingRoomScreenshot, ::testing::Values("en", "ru", "uk"));
 
 }  // namespace

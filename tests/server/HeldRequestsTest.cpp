@@ -8,6 +8,7 @@
 #include "server/link/HeldRequests.h"
 #include "server/transports/WebSocketNative.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordByUser.h"
 #include "tests/support/TempFolder.h"
 #include "tools/testserver/src/TestServer.h"
 
@@ -97,21 +98,9 @@ protected:
 
     bool Until(const std::function<bool()>& done) { return Runner().RunUntilReal(done, 10s); }
 
-    // The client envelopes of one action, as "user id: data". Each accepted upgrade opens the
-    // next client, so the n-th open belongs to the n-th accepted token.
+    // The client's envelopes of `action`, as "user id: data".
     std::vector<std::string> In(const std::string& action) {
-        std::vector<int> users;
-        std::map<std::uint64_t, int> userOf;
-        auto record = server.Record();
-        for (const auto& e : record)
-            if (e.kind == "upgrade" && e.status == 101) users.push_back(e.userId);
-        std::size_t opened = 0;
-        for (const auto& e : record)
-            if (e.kind == "open" && opened < users.size()) userOf[e.client] = users[opened++];
-        std::vector<std::string> out;
-        for (const auto& e : record)
-            if (e.kind == "in" && e.action == action) out.push_back(std::to_string(userOf[e.client]) + ": " + e.data);
-        return out;
+        return testsupport::ClientEnvelopesByUser(server.Record(), action);
     }
 
     testsupport::TempDataFolder data;
