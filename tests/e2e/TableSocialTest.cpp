@@ -226,6 +226,12 @@ TEST_F(TableSocialEndToEnd, MessagesLightTheBadgeKeysSendAtOnceAndEchoesAreOwn) 
     EXPECT_EQ(Table()->usersView[1]->bubleView->Message(), "<noparse>Hello all</noparse>");
     EXPECT_EQ(Played("chat_message_received"), 1);
     EXPECT_GT(Table()->ChatViewData()->Messages()[0]->messageId, 0) << "the server's own id";
+    Wait(0.5);
+    EXPECT_TRUE(Table()->usersView[1]->bubleView->IsUp());
+    Wait(4.0);
+    EXPECT_TRUE(Table()->usersView[1]->bubleView->IsUp()) << "the bubble stays 5 s";
+    Wait(1.0);
+    EXPECT_FALSE(Table()->usersView[1]->bubleView->IsUp());
 
     Tap("TableButtons/ChatButton");
     EXPECT_FALSE(Shown("TableButtons/ChatButton/Badge"));
