@@ -338,11 +338,23 @@ protected:
             return true;
         });
     }
+    // The server's ids of the local client's sockets.
+    std::vector<std::uint64_t> MySockets() const {
+        std::vector<std::uint64_t> mine;
+        for (const auto& c : server.Clients())
+            if (c.userId == ME) mine.push_back(c.id);
+        return mine;
+    }
+    bool FromMySocket(std::uint64_t client) const {
+        auto mine = MySockets();
+        return std::find(mine.begin(), mine.end(), client) != mine.end();
+    }
     // The records the local client sent of `action`.
     std::vector<json> SentByMe(const std::string& action) const {
         std::vector<json> out;
         for (const auto& e : server.Record())
-            if (e.kind == "in" && e.action == action && !e.data.empty()) out.push_back(json::parse(e.data, nullptr, false));
+            if (e.kind == "in" && e.action == action && !e.data.empty() && FromMySocket(e.client))
+                out.push_back(json::parse(e.data, nullptr, false));
         return out;
     }
 
@@ -448,6 +460,7 @@ TEST_F(WaitingRoomEndToEnd, TheManagersSettingsReachEveryClientWithoutAPasswordO
     EXPECT_TRUE(EveryClientSees([](const json& r) { return r["room"]["actionTime"] == 40; }));
     EXPECT_EQ(TextAt(Part("Settings/MoveTime/Text")), "Move time:\n40 sec");
 
+    EXPECT_GE(SentByMe("gamePrestartUpdate").size(), 8u);
     for (const char* action : {"gamePrestartUpdate", "regenRoom"})
         for (const json& sent : SentByMe(action))
             for (const auto& p : sent.value("players", json::array())) {
@@ -492,7 +505,15 @@ TEST_F(WaitingRoomEndToEnd, AKickKeepsTheManagerAndAHandOverLocksTheRoom) {
     ASSERT_EQ(kick["kickedUsers"].size(), 1u);
     EXPECT_EQ(kick["kickedUsers"][0]["User"]["id"], 12);
     EXPECT_TRUE(Until([&] { return server.Games().RoomOf(12).empty(); })) << "the kicked leaves";
-    for (const json& sent : SentByMe("roomManagement")) EXPECT_EQ(sent["roomManager"], ME) << sent.dump();
+    ASSERT_EQ(SentByMe("roomManagement").size(), 1u);
+    json sentKick = SentByMe("roomManagement").front();
+    EXPECT_EQ(sentKick["roomManager"], ME) << "the manager kept, never 0";
+    for (const char* list : {"users", "kickedUsers"})
+        for (const auto& p : sentKick.value(list, json::array()))
+            if (p.contains("User")) {
+                EXPECT_TRUE(p["User"]["password"].is_null()) << sentKick.dump();
+                EXPECT_TRUE(p["User"]["accessToken"].is_null()) << sentKick.dump();
+            }
     boris = nullptr;
     Settle(3);
 
@@ -540,12 +561,8 @@ protected:
     static std::string Request(const std::string& rest) { return "Panels/RoundConfirmation/Card/" + rest; }
     // The envelopes of `action` the local client's socket sent.
     int FromMe(const std::string& action) const {
-        std::vector<std::uint64_t> mine;
-        for (const auto& c : server.Clients())
-            if (c.userId == ME) mine.push_back(c.id);
         int n = 0;
-        for (const auto& e : server.Record())
-            n += e.kind == "in" && e.action == action && std::find(mine.begin(), mine.end(), e.client) != mine.end();
+        for (const auto& e : server.Record()) n += e.kind == "in" && e.action == action && FromMySocket(e.client);
         return n;
     }
 };
