@@ -360,6 +360,16 @@ TEST_F(TableSocialEndToEnd, AGiftIsPaidFliesAndStaysAndATooDearOneIsRefusedAtHom
     EXPECT_EQ(holder->GetComponentsInChildren<Tessary::UI::GiftTweenView>(false).size(), 1u);
     for (const Guest& guest : GUESTS) EXPECT_TRUE(GuestClient(guest.id).WaitFor("sendGift"));
 
+    // Another player's gift to the local one: Anna pays, and it flies from her seat to seat 0.
+    int before = Coins();
+    GuestClient(21).Send("sendGift", R"({"giftId":"ID_GIFT_FLOWER","senderId":21,"receiverId":)" + me + R"(,"price":100})");
+    auto* mine = At("GameplayMainRect/UserView Bottom/Seat/Gifts");
+    ASSERT_TRUE(RunUntil([&] { return !mine->GetComponentsInChildren<Tessary::UI::GiftTweenView>(false).empty(); }))
+        << Interesting();
+    EXPECT_EQ(server.Accounts().Coins(21), 1000 - 100);
+    Wait(0.5);
+    EXPECT_EQ(Coins(), before) << "the receiver pays nothing";
+
     // Dearer than the coins left: refused at the table, nothing on the wire.
     Tap("GameplayMainRect/UserView Top/Seat/GiftButton");
     Tap("Panels/GiftPanel/Card/Tab2");
