@@ -226,6 +226,12 @@ TEST_F(TableSocialEndToEnd, MessagesLightTheBadgeKeysSendAtOnceAndEchoesAreOwn) 
     EXPECT_EQ(Table()->usersView[1]->bubleView->Message(), "<noparse>Hello all</noparse>");
     EXPECT_EQ(Played("chat_message_received"), 1);
     EXPECT_GT(Table()->ChatViewData()->Messages()[0]->messageId, 0) << "the server's own id";
+    Wait(0.5);
+    EXPECT_TRUE(Table()->usersView[1]->bubleView->IsUp());
+    Wait(4.0);
+    EXPECT_TRUE(Table()->usersView[1]->bubleView->IsUp()) << "the bubble stays 5 s";
+    Wait(1.0);
+    EXPECT_FALSE(Table()->usersView[1]->bubleView->IsUp());
 
     Tap("TableButtons/ChatButton");
     EXPECT_FALSE(Shown("TableButtons/ChatButton/Badge"));
@@ -353,6 +359,16 @@ TEST_F(TableSocialEndToEnd, AGiftIsPaidFliesAndStaysAndATooDearOneIsRefusedAtHom
     Wait(1.0);
     EXPECT_EQ(holder->GetComponentsInChildren<Tessary::UI::GiftTweenView>(false).size(), 1u);
     for (const Guest& guest : GUESTS) EXPECT_TRUE(GuestClient(guest.id).WaitFor("sendGift"));
+
+    // Another player's gift to the local one: Anna pays, and it flies from her seat to seat 0.
+    int before = Coins();
+    GuestClient(21).Send("sendGift", R"({"giftId":"ID_GIFT_FLOWER","senderId":21,"receiverId":)" + me + R"(,"price":100})");
+    auto* mine = At("GameplayMainRect/UserView Bottom/Seat/Gifts");
+    ASSERT_TRUE(RunUntil([&] { return !mine->GetComponentsInChildren<Tessary::UI::GiftTweenView>(false).empty(); }))
+        << Interesting();
+    EXPECT_EQ(server.Accounts().Coins(21), 1000 - 100);
+    Wait(0.5);
+    EXPECT_EQ(Coins(), before) << "the receiver pays nothing";
 
     // Dearer than the coins left: refused at the table, nothing on the wire.
     Tap("GameplayMainRect/UserView Top/Seat/GiftButton");

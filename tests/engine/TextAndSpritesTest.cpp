@@ -120,6 +120,28 @@ TEST(RichTextTest, ALiteralShowsEveryCharacterEvenAClosingNoparse) {
     EXPECT_EQ(engine::RichText::Literal(""), "");
 }
 
+TEST(RichTextTest, ALiteralOfAnyRunOfTagPiecesShowsItExactly) {
+    engine::DrawnSprites::Register();
+    engine::TextStyle style;
+    // What a player might type to break out of the literal run, every sequence of up to four.
+    const std::vector<std::string> pieces = {"<",   ">", "/", "noparse", "NOPARSE", "<noparse>", "</noparse>",
+                                             "</NoParse>", "<sprite=3>", "<b>", "=", "x"};
+    std::vector<std::string> texts = {""};
+    int checked = 0;
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& head : texts)
+            for (const std::string& piece : pieces) longer.push_back(head + piece);
+        texts = std::move(longer);
+        for (const std::string& text : texts) {
+            auto layout = engine::TextLayout::Make(engine::RichText::Literal(text), style);
+            ASSERT_EQ(Shown(layout), text);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 12 + 144 + 1728 + 20736);
+}
+
 TEST(TextLayoutTest, WithSpriteTagsOnlyOtherTagsStayAsTyped) {
     engine::DrawnSprites::Register();
     engine::TextStyle style;
