@@ -83,6 +83,8 @@ void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
     }
     engine::SurfaceRenderTarget target(1920, 1080);
     engine::CanvasRenderer renderer;
+    // The textures are made on the first frame drawn, as in a window that shows the menu already.
+    renderer.Render(menu.engine.Scenes(), target);
     for (auto _ : state) {
         menu.engine.Step(1.0 / 60);
         renderer.Render(menu.engine.Scenes(), target);
@@ -101,6 +103,8 @@ void BM_MenuWholeFrameWithTheTableChooser1080p(benchmark::State& state) {
     }
     engine::SurfaceRenderTarget target(1920, 1080);
     engine::CanvasRenderer renderer;
+    // The textures are made on the first frame drawn, as in a window that shows the menu already.
+    renderer.Render(menu.engine.Scenes(), target);
     for (auto _ : state) {
         menu.engine.Step(1.0 / 60);
         renderer.Invalidate();
@@ -121,6 +125,7 @@ void BM_MenuDrawWithTheTableChooser1080p(benchmark::State& state) {
     MenuOnTables menu;
     engine::SurfaceRenderTarget target(1920, 1080);
     engine::CanvasRenderer renderer;
+    renderer.Render(menu.engine.Scenes(), target);
     for (auto _ : state) renderer.Render(menu.engine.Scenes(), target);
 }
 BENCHMARK(BM_MenuDrawWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
