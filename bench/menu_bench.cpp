@@ -1,5 +1,6 @@
-// One frame of the main menu with the multiplayer panel open on its table chooser: the engine's
-// frame (input, updates, layout) and the software renderer drawing it at 1920 x 1080.
+// One frame of the main menu with the multiplayer panel open on its table chooser, and one of the
+// bare menu while its tile wave turns: the engine's frame (input, updates, layout) and the
+// software renderer drawing it at 1920 x 1080.
 #include "application/localization/LocalizationManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/SceneRegistry.h"
+#include "ui/lobby/effects/LSEffecNode.h"
 #include "ui/lobby/settings/MultiplayerSettingsView.h"
 
 #include <benchmark/benchmark.h>
@@ -75,7 +77,10 @@ struct MenuOnTables {
     engine::Engine engine;
 };
 
-void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
+// Frames of the menu with the table chooser open: stepped and drawn. `whole` redraws the whole
+// window every frame, as when everything changed (the chooser just opened, the window resized);
+// otherwise only what changed since the last frame is drawn.
+void MenuFrames(benchmark::State& state, bool whole) {
     MenuOnTables menu;
     if (!menu.TablesShown()) {
         state.SkipWithError("the table chooser did not open");
@@ -87,31 +92,14 @@ void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) {
     renderer.Render(menu.engine.Scenes(), target);
     for (auto _ : state) {
         menu.engine.Step(1.0 / 60);
+        if (whole) renderer.Invalidate();
         renderer.Render(menu.engine.Scenes(), target);
     }
     state.counters["target_ms"] = 16;
 }
+void BM_MenuFrameWithTheTableChooser1080p(benchmark::State& state) { MenuFrames(state, false); }
 BENCHMARK(BM_MenuFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
-
-// The same frame as when everything changed (the chooser just opened, the window resized): the
-// whole window redrawn in software.
-void BM_MenuWholeFrameWithTheTableChooser1080p(benchmark::State& state) {
-    MenuOnTables menu;
-    if (!menu.TablesShown()) {
-        state.SkipWithError("the table chooser did not open");
-        return;
-    }
-    engine::SurfaceRenderTarget target(1920, 1080);
-    engine::CanvasRenderer renderer;
-    // The textures are made on the first frame drawn, as in a window that shows the menu already.
-    renderer.Render(menu.engine.Scenes(), target);
-    for (auto _ : state) {
-        menu.engine.Step(1.0 / 60);
-        renderer.Invalidate();
-        renderer.Render(menu.engine.Scenes(), target);
-    }
-    state.counters["target_ms"] = 16;
-}
+void BM_MenuWholeFrameWithTheTableChooser1080p(benchmark::State& state) { MenuFrames(state, true); }
 BENCHMARK(BM_MenuWholeFrameWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
 
 // The two halves of that frame apart: the engine's step (layout included), and the drawing.
@@ -129,6 +117,73 @@ void BM_MenuDrawWithTheTableChooser1080p(benchmark::State& state) {
     for (auto _ : state) renderer.Render(menu.engine.Scenes(), target);
 }
 BENCHMARK(BM_MenuDrawWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
+
+// The bare menu, its tile wave started (a stage begins on the second frame and then every 5 s).
+struct MenuWithTheWave {
+    MenuWithTheWave() {
+        engine::Log::SetQuiet(true);
+        folder = std::filesystem::temp_directory_path() / ("menu-wave-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        platform::DataFolder::SetPath(folder);
+        platform::KeyValueStore::OpenCurrent(folder);
+        engine::Screen::SetSize(1920, 1080);
+        engine::InstallUiSystems(engine);
+        Container::ContainerManager::Add<Tessary::Localization::LocalizationManager>(
+            std::make_shared<Tessary::Localization::LocalizationManager>());
+        scenes::RegisterScenes(engine.Scenes());
+        engine.Scenes().LoadScene("MainMenu");
+        if (engine::GameObject* wave = engine::GameObject::Find("TileWave")) nodes = wave->GetComponentsInChildren<LSEffecNode>();
+        engine.Step(1.0 / 60);
+        engine.Step(1.0 / 60);
+    }
+    ~MenuWithTheWave() {
+        engine.Scenes().DestroyAll();
+        Container::ContainerManager::Clear();
+        platform::KeyValueStore::CloseCurrent();
+        std::filesystem::remove_all(folder);
+    }
+    bool Turning() const {
+        for (const LSEffecNode* node : nodes)
+            if (node->isEnabled) return true;
+        return false;
+    }
+    // Steps on to the next frame in which a tile turns; false when none does within two stages.
+    bool StepToATurn() {
+        for (int i = 0; i < 600 && !Turning(); ++i) engine.Step(1.0 / 60);
+        return Turning();
+    }
+
+    std::filesystem::path folder;
+    engine::Engine engine;
+    std::vector<LSEffecNode*> nodes;
+};
+
+// Frames of the menu while tiles of its wave turn, stepped and drawn; `whole` as above. Only such
+// frames are timed: between two stages the wave rests for seconds.
+void WaveFrames(benchmark::State& state, bool whole) {
+    MenuWithTheWave menu;
+    if (menu.nodes.empty() || !menu.StepToATurn()) {
+        state.SkipWithError("the tile wave did not turn");
+        return;
+    }
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) {
+        menu.engine.Step(1.0 / 60);
+        if (whole) renderer.Invalidate();
+        renderer.Render(menu.engine.Scenes(), target);
+        if (!menu.Turning()) {
+            state.PauseTiming();
+            menu.StepToATurn();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["target_ms"] = 16;
+}
+void BM_MenuFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(state, false); }
+BENCHMARK(BM_MenuFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
+void BM_MenuWholeFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(state, true); }
+BENCHMARK(BM_MenuWholeFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

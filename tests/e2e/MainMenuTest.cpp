@@ -12,6 +12,7 @@
 #include "server/link/ServerBase.h"
 #include "tools/testserver/src/AccountBook.h"
 #include "tests/e2e/StartUpFixture.h"
+#include "tests/support/RecordByUser.h"
 #include "ui/lobby/rooms/RoomsView.h"
 #include "ui/lobby/signin/AuthorizationViewData.h"
 
@@ -79,21 +80,9 @@ protected:
     ApplicationManager& Manager() { return *Service<ApplicationManager>(); }
     int PlayerId() { return Manager().PlayerAccount()->PlayerId(); }
 
-    // The client's envelopes of `action`, as "user id: data": the n-th accepted upgrade opened the
-    // n-th client.
+    // The client's envelopes of `action`, as "user id: data".
     std::vector<std::string> In(const std::string& action) {
-        std::vector<int> users;
-        std::map<std::uint64_t, int> userOf;
-        auto record = server.Record();
-        for (const auto& e : record)
-            if (e.kind == "upgrade" && e.status == 101) users.push_back(e.userId);
-        std::size_t opened = 0;
-        for (const auto& e : record)
-            if (e.kind == "open" && opened < users.size()) userOf[e.client] = users[opened++];
-        std::vector<std::string> out;
-        for (const auto& e : record)
-            if (e.kind == "in" && e.action == action) out.push_back(std::to_string(userOf[e.client]) + ": " + e.data);
-        return out;
+        return testsupport::ClientEnvelopesByUser(server.Record(), action);
     }
     std::vector<std::string> Out(const std::string& action) {
         std::vector<std::string> out;

@@ -3,8 +3,6 @@
 #include "tests/server/GameWireFixture.h"
 #include "tests/support/WireBot.h"
 
-#include "platform/net/HttpClient.h"
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -30,11 +28,6 @@ protected:
             k.noTablePauseMs = 50;
             k.seed = 5;
         });
-    }
-    json Admin(const std::string& path, const json& body, int status = 200) {
-        auto reply = platform::HttpClient::PostJson("http://127.0.0.1:" + std::to_string(server.AdminPort()) + path, body.dump());
-        EXPECT_EQ(reply.status, status) << path << " " << reply.body;
-        return json::parse(reply.body, nullptr, false);
     }
 };
 
