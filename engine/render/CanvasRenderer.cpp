@@ -39,10 +39,11 @@ void Subtract(const PixelRect& rect, const PixelRect& hole, std::vector<PixelRec
 bool CanvasRenderer::Render(const SceneManager& scenes, RenderTarget& target, const Color& background) {
     glm::ivec2 pixels = target.PixelSize();
     Record(scenes, pixels);
+    occludersFound = false;
     damage.Reset(pixels);
     bool whole = !valid || &target != lastTarget || pixels != lastSize || background != lastBackground;
     if (!whole) {
-        Compare();
+        Compare(target);
         if (damage.Empty()) return false;
         whole = !target.KeepsFrame() || damage.Whole();
     }
@@ -97,7 +98,7 @@ void CanvasRenderer::Record(const SceneManager& scenes, glm::ivec2 pixels) {
     });
 }
 
-void CanvasRenderer::Compare() {
+void CanvasRenderer::Compare(RenderTarget& target) {
     const auto& before = previous.Items();
     const auto& after = current.Items();
     std::size_t na = before.size(), nb = after.size();
@@ -107,16 +108,26 @@ void CanvasRenderer::Compare() {
     while (head < na && head < nb && current.SameItem(head, previous, head)) ++head;
     std::size_t tail = 0;
     while (tail < na - head && tail < nb - head && current.SameItem(nb - 1 - tail, previous, na - 1 - tail)) ++tail;
+    if (head == na && head == nb) return;
+    // An unchanged item after the middle covered the same pixels in the last frame: a change
+    // wholly under its opaque part shows nowhere (a menu animating under a panel).
+    FindOccluders(target);
+    std::size_t lasting = nb - tail;
+    auto add = [&](const PixelRect& rect) {
+        for (const Occluder& o : occluders)
+            if (o.item >= lasting && o.area.Intersect(rect) == rect) return;
+        damage.Add(rect);
+    };
     if (na == nb) {
         for (std::size_t k = head; k < na - tail; ++k)
             if (!current.SameItem(k, previous, k)) {
-                damage.Add(before[k].bounds);
-                damage.Add(after[k].bounds);
+                add(before[k].bounds);
+                add(after[k].bounds);
             }
         return;
     }
-    for (std::size_t k = head; k < na - tail; ++k) damage.Add(before[k].bounds);
-    for (std::size_t k = head; k < nb - tail; ++k) damage.Add(after[k].bounds);
+    for (std::size_t k = head; k < na - tail; ++k) add(before[k].bounds);
+    for (std::size_t k = head; k < nb - tail; ++k) add(after[k].bounds);
 }
 
 void CanvasRenderer::DrawWhole(RenderTarget& target, const Color& background) {
@@ -140,6 +151,8 @@ void CanvasRenderer::DrawDamaged(RenderTarget& target, const Color& background) 
 }
 
 void CanvasRenderer::FindOccluders(RenderTarget& target) {
+    if (occludersFound) return;
+    occludersFound = true;
     occluders.clear();
     const auto& items = current.Items();
     for (std::size_t i = 1; i < items.size(); ++i) {

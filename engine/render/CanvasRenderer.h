@@ -30,8 +30,9 @@ public:
 
 private:
     void Record(const SceneManager& scenes, glm::ivec2 pixels);
-    // Fills `damage` with where the recorded frame differs from the one drawn before.
-    void Compare();
+    // Fills `damage` with where the recorded frame differs from the one drawn before (a change
+    // hidden in both frames under the same opaque draw left out).
+    void Compare(RenderTarget& target);
     void DrawWhole(RenderTarget& target, const Color& background);
     void DrawDamaged(RenderTarget& target, const Color& background);
     // Finds the large rectangles that items paint opaquely, which hide what is drawn before them
@@ -51,6 +52,7 @@ private:
     DrawList previous;
     DamageRegion damage;
     std::vector<Occluder> occluders;
+    bool occludersFound = false;
     std::vector<PixelRect> pieces;
     std::vector<PixelRect> cut;
     bool valid = false;

@@ -169,7 +169,7 @@ private:
     void Count(const engine::SpriteHandle& sprite) { ++draws[sprite ? sprite->Name() : ""]; }
 };
 
-TEST_F(FrameDamage, WhatAnOpaquePanelHidesIsNotDrawnAndTheFrameIsTheSame) {
+TEST_F(FrameDamage, WhatAnOpaquePanelHidesIsNotDrawnNorRedrawnAndTheFrameIsTheSame) {
     // A dimmed menu under an opaque tinted panel that hides the turned tile whole.
     GameObject* canvas = GameObject::Find("Canvas");
     Widgets::MakePanel(canvas, "Dim", Color::Bytes(0, 0, 0, 190));
@@ -198,6 +198,17 @@ TEST_F(FrameDamage, WhatAnOpaquePanelHidesIsNotDrawnAndTheFrameIsTheSame) {
     ASSERT_TRUE(reference.Render(Scenes(), drawingAll, background));
     EXPECT_EQ(DifferentPixels(hiding.surface, drawingAll.surface), 0);
     EXPECT_EQ(DifferentPixels(hiding.surface, *WholeFrame()), 0);
+
+    // A change wholly under the panel shows nowhere, so nothing is drawn; once the panel moves
+    // off it, the frame is again what drawing everything makes.
+    turned->Transform().localRotation += 25;
+    Runner().RunFrames(1);
+    EXPECT_FALSE(renderer.Render(Scenes(), hiding, background)) << "the tile turned under the panel";
+    cover->Transform().anchoredPosition.x -= 900;
+    Runner().RunFrames(1);
+    ASSERT_TRUE(renderer.Render(Scenes(), hiding, background));
+    ASSERT_TRUE(reference.Render(Scenes(), drawingAll, background));
+    EXPECT_EQ(DifferentPixels(hiding.surface, drawingAll.surface), 0);
 }
 
 }  // namespace
