@@ -4,15 +4,24 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
 #include "gameplay/Prototype.h"
-#include "ui/table/CustomGrid.h"
+#include "application/localization/BuiltInTexts.h"
+#include "application/localization/LocalizationManager.h"
+#include "engine/ui/Text.h"
+#include "ui/table/BoneyardTemplates.h"
+#include "ui/table/DominosStackView.h"
 #include "ui/table/HandView.h"
+#include "ui/table/HoldButton.h"
 #include "ui/table/RoundOverView.h"
+#include "ui/table/SeatTemplates.h"
+#include "ui/table/StockView.h"
 #include "ui/table/TableTemplates.h"
 #include "ui/table/TweenManager.h"
 #include "ui/table/UserView.h"
+#include "ui/table/VoiceChatHandler.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace scenes {
 namespace {
@@ -23,49 +32,61 @@ using engine::GameObject;
 // units on each side (a double across the end of an arm stands out almost 2).
 constexpr float kOverhang = 2.0f;
 
-struct Seat {
-    const char* name;
-    glm::vec2 anchor;
-    glm::vec2 size;
-    glm::vec2 offset;
+using Tessary::UI::SeatKind;
+
+// The seats in seat order, from the local player's.
+constexpr SeatKind kSeats[] = {SeatKind::Bottom, SeatKind::Left, SeatKind::Top, SeatKind::Right};
+
+// A translation of `textId` for a text the scene fills in once (the team labels' templates).
+std::string TextOf(const std::string& textId) {
+    auto texts = Tessary::Localization::LocalizationManager::Registered();
+    auto text = texts ? texts->GetTranslate(textId) : Tessary::Localization::BuiltInTexts::Translate(textId);
+    return text && !text->empty() ? *text : textId;
+}
+
+engine::Text* ScoreLine(GameObject* parent, const std::string& name, glm::vec2 size, float y) {
+    auto* text = engine::Widgets::MakeText(parent, name, "", 19.0f, size, engine::Color::White(),
+                                           engine::TextAlignment::Left);
+    text->Transform().anchoredPosition = {0.0f, y};
+    text->richText = false;
+    text->parseEscapes = false;
+    return text;
+}
+
+// The top-left corner: a statistics line per seat, and the two team labels (a team's two seats,
+// facing each other, share one) in their place for a game of teams.
+struct Scoreboard {
+    std::vector<engine::Text*> stats;
+    std::vector<engine::Text*> teams;
 };
 
-// The seat slots, in seat order from the local player's.
-constexpr Seat kSeats[] = {
-    {"UserView Bottom", {0.5f, 0.0f}, {1000.0f, 220.0f}, {0.0f, 120.0f}},
-    {"UserView Left", {0.0f, 0.5f}, {240.0f, 600.0f}, {130.0f, 30.0f}},
-    {"UserView Top", {0.5f, 1.0f}, {1000.0f, 170.0f}, {0.0f, -95.0f}},
-    {"UserView Right", {1.0f, 0.5f}, {240.0f, 600.0f}, {-130.0f, 30.0f}},
-};
-
-Tessary::UI::UserView* BuildSeat(GameObject* parent, const Seat& seat, bool mine) {
-    auto* panel = engine::Widgets::MakePanel(parent, seat.name, engine::Color::Bytes(0, 0, 0, 70), seat.size);
+Scoreboard BuildScoreboard(GameObject* parent) {
+    auto* panel = engine::Widgets::MakePanel(parent, "Scoreboard", engine::Color::Bytes(12, 24, 18, 170), {200.0f, 160.0f});
     panel->raycastTarget = false;
-    GameObject* object = &panel->GetGameObject();
-    object->Transform().Place(seat.anchor, seat.size, seat.offset);
-    auto* user = object->AddComponent<Tessary::UI::UserView>();
-    user->isMine = mine;
-    user->SetHideOnAwake(false);
+    panel->Transform().Place({0.0f, 1.0f}, {200.0f, 160.0f}, {105.0f, -85.0f});
+    GameObject* board = &panel->GetGameObject();
+    Scoreboard out;
+    for (int i = 0; i < 4; ++i)
+        out.stats.push_back(ScoreLine(board, "Stats" + std::to_string(i), {184.0f, 34.0f}, 55.0f - 35.0f * i));
+    for (int i = 0; i < 2; ++i) {
+        engine::Text* team = ScoreLine(board, "Team" + std::to_string(i), {184.0f, 74.0f}, 38.0f - 76.0f * i);
+        team->fontSize = 18.0f;
+        team->SetText(TextOf("ID_TEAM_SCORE"));
+        team->GetGameObject().SetActive(false);
+        out.teams.push_back(team);
+    }
+    return out;
+}
 
-    auto* handObject = GameObject::Create("Hand", object);
-    handObject->Transform().Stretch();
-    auto* hand = handObject->AddComponent<Tessary::UI::HandView>();
-    hand->isOpponent = !mine;
-    hand->userView = engine::Ptr<Tessary::UI::UserView>(user);
-    auto* row = GameObject::Create("Tiles", handObject);
-    row->Transform().Stretch();
-    GameObject::Create("Leading", row)->Transform().sizeDelta = {0.0f, 0.0f};
-    auto* grid = row->AddComponent<Tessary::UI::CustomGrid>();
-    grid->handView = engine::Ptr<Tessary::UI::HandView>(hand);
-    auto* spawn = GameObject::Create("SpawnContainer", handObject);
-    spawn->Transform().Stretch();
-    auto* boneyard = GameObject::Create("BoneyardContainer", handObject);
-    boneyard->Transform().Stretch();
-    hand->gridLayoutGroupT = engine::Ptr<GameObject>(row);
-    hand->customGrid = engine::Ptr<Tessary::UI::CustomGrid>(grid);
-    hand->SpawnContainer = engine::Ptr<GameObject>(spawn);
-    hand->BoneyardContainer = engine::Ptr<GameObject>(boneyard);
-    user->handView = engine::Ptr<Tessary::UI::HandView>(hand);
+Tessary::UI::UserView* BuildSeat(GameObject* parent, SeatKind kind, const Scoreboard& board, int index,
+                                 GameObject* dealPoint) {
+    GameObject* object = GameObject::Instantiate(Tessary::UI::SeatTemplates::Seat(kind), parent);
+    Tessary::UI::SeatTemplates::PlaceSeat(kind, *object);
+    auto* user = object->GetComponent<Tessary::UI::UserView>();
+    user->stats = engine::Ptr<engine::Text>(board.stats[static_cast<std::size_t>(index)]);
+    // Seats 0 and 2 (bottom and top) are one team, 1 and 3 (left and right) the other.
+    user->teamStats = engine::Ptr<engine::Text>(board.teams[static_cast<std::size_t>(index % 2)]);
+    if (auto* hand = user->HandView()) hand->spawnPos = engine::Ptr<GameObject>(dealPoint);
     return user;
 }
 
@@ -95,9 +116,32 @@ void BuildGameScene(engine::Scene&) {
     tableRoot->Transform().sizeDelta = {0.0f, 0.0f};
     tableRoot->Transform().localScale = glm::vec3(TableRootScale());
 
+    GameObject* dealPoint = GameObject::Create("DealPoint", area);
+    dealPoint->Transform().sizeDelta = {0.0f, 0.0f};
+
+    Scoreboard board = BuildScoreboard(mainRect);
     std::vector<engine::Ptr<Tessary::UI::UserView>> seats;
     for (std::size_t i = 0; i < std::size(kSeats); ++i)
-        seats.emplace_back(BuildSeat(mainRect, kSeats[i], i == 0));
+        seats.emplace_back(BuildSeat(mainRect, kSeats[i], board, static_cast<int>(i), dealPoint));
+
+    GameObject* stock = GameObject::Instantiate(Tessary::UI::BoneyardTemplates::Stock(), mainRect);
+    stock->Transform().Place({1.0f, 1.0f}, stock->Transform().sizeDelta, {-100.0f, -80.0f});
+    GameObject* voiceButton = GameObject::Instantiate(Tessary::UI::SeatTemplates::VoiceButton(), mainRect);
+    voiceButton->Transform().Place({1.0f, 0.0f}, voiceButton->Transform().sizeDelta, {-100.0f, 110.0f});
+    GameObject* voice = GameObject::Instantiate(Tessary::UI::SeatTemplates::VoicePanel(), mainRect);
+    voice->Transform().Place({1.0f, 0.0f}, voice->Transform().sizeDelta, {-440.0f, 350.0f});
+    GameObject* stack = GameObject::Instantiate(Tessary::UI::BoneyardTemplates::DominosStack(), mainRect);
+    stack->Transform().Place({0.5f, 0.5f}, stack->Transform().sizeDelta, kTableAreaCentre);
+    auto* voiceChat = voice->GetComponent<Tessary::UI::VoiceChatHandler>();
+    if (auto* hold = voiceButton->GetComponent<Tessary::UI::HoldButton>()) {
+        engine::Ptr<Tessary::UI::VoiceChatHandler> handle(voiceChat);
+        hold->Pressed.Add([handle] {
+            if (auto* v = handle.Get()) v->OnVoiceButtonPointerDown();
+        });
+        hold->Released.Add([handle] {
+            if (auto* v = handle.Get()) v->OnVoiceButtonPointerUp();
+        });
+    }
 
     GameObject* roundOver = GameObject::Create("RoundOverView", mainRect);
     roundOver->Transform().Stretch();
@@ -122,6 +166,12 @@ void BuildGameScene(engine::Scene&) {
     prototype->gameplayMainRect = engine::Ptr<GameObject>(mainRect);
     prototype->parent = engine::Ptr<GameObject>(mainRect);
     prototype->tableSkin = engine::Ptr<engine::Image>(skin);
+    auto* stackView = stack->GetComponent<Tessary::UI::DominosStackView>();
+    prototype->dominosStack = engine::Ptr<Tessary::UI::DominosStackView>(stackView);
+    prototype->stockView = engine::Ptr<Tessary::UI::StockView>(stock->GetComponent<Tessary::UI::StockView>());
+    prototype->voiceChatButtons = {engine::Ptr<GameObject>(voiceButton)};
+    stackView->prototype = engine::Ptr<engine::Component>(prototype);
+    voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
 }
 
 }  // namespace scenes

@@ -13,9 +13,10 @@ inline constexpr glm::vec2 kTableAreaSize{1360.0f, 640.0f};
 inline constexpr glm::vec2 kTableAreaCentre{0.0f, 30.0f};
 float TableRootScale();
 
-// Builds the game scene: the table skin from the stored choice, four seat slots (seat 0, the
-// local player's, named with "Bottom"), the table root at its fixed scale in the table area, the
-// table view template and the table controller.
+// Builds the game scene: the table skin from the stored choice, the four seats around the table
+// (seat 0, the local player's, named with "Bottom") with the scoreboard of their statistics and
+// team labels, the table root at its fixed scale in the table area, the boneyard panel and
+// indicator, the voice button and panel, the table view template and the table controller.
 void BuildGameScene(engine::Scene& scene);
 
 }  // namespace scenes

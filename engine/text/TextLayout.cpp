@@ -51,6 +51,7 @@ struct Parser {
 
     // Applies the tag `body` (between '<' and '>'); false when it is not one we know.
     bool Tag(std::string_view body) {
+        if (style.spriteTagsOnly && !body.starts_with("sprite")) return false;
         if (body == "/size") {
             if (!sizes.empty()) sizes.pop_back();
             return true;

@@ -17,6 +17,9 @@ struct TextStyle {
     std::string font;
     float fontSize = 36.0f;
     bool richText = true;
+    // With rich text on, reads only <sprite=N> tags and shows every other tag as it is written
+    // (texts that people type may draw emoticons and nothing else).
+    bool spriteTagsOnly = false;
     // Turns the two characters "\n" into a line break.
     bool parseEscapes = true;
     // Width to wrap at; 0 or less sets each line unwrapped.

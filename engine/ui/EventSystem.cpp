@@ -23,10 +23,9 @@ bool EventSystem::RunHandler(const std::function<bool()>& call) {
     return consumed;
 }
 
-GameObject* EventSystem::Raycast(glm::vec2 position) {
+void EventSystem::WalkHits(glm::vec2 position, const std::function<void(GameObject*)>& hit) {
     auto* engine = Engine::Current();
-    if (!engine) return nullptr;
-    GameObject* top = nullptr;
+    if (!engine) return;
     CanvasWalker::Walk(engine->Scenes(), rootsBuffer, [&](const CanvasNode& node) {
         if (node.clip && !node.clip->Contains(position)) return false;
         if (!node.raycastable) return false;
@@ -41,13 +40,25 @@ GameObject* EventSystem::Raycast(glm::vec2 position) {
                 inverted = true;
             }
             if (graphic->HitTest(Affine::Point(toLocal, position), node.rect)) {
-                top = node.object;
+                hit(node.object);
                 break;
             }
         }
         return true;
     });
+}
+
+GameObject* EventSystem::Raycast(glm::vec2 position) {
+    GameObject* top = nullptr;
+    WalkHits(position, [&](GameObject* object) { top = object; });
     return top;
+}
+
+std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 position) {
+    std::vector<GameObject*> hits;
+    WalkHits(position, [&](GameObject* object) { hits.push_back(object); });
+    std::reverse(hits.begin(), hits.end());
+    return hits;
 }
 
 void EventSystem::SetSelected(GameObject* object) {

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
 
     // The topmost object whose graphic accepts the pointer at `position` (canvas units), or null.
     GameObject* Raycast(glm::vec2 position);
+    // Every object whose graphic accepts the pointer at `position`, front to back (the topmost
+    // first), for a drop that looks past what is dragged over it.
+    std::vector<GameObject*> RaycastAll(glm::vec2 position);
 
     // The selected object (keyboard focus), or null.
     GameObject* Selected() const { return selected.Get(); }
@@ -82,6 +86,8 @@ private:
     };
 
     static bool RunHandler(const std::function<bool()>& call);
+    // Calls `hit` for each object whose graphic accepts the pointer, back to front.
+    void WalkHits(glm::vec2 position, const std::function<void(GameObject*)>& hit);
     void Process(const PointerInput& input);
     void Move(Pointer& pointer);
     void Release(Pointer& pointer);

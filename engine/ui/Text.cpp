@@ -24,12 +24,13 @@ const TextLayout& Text::LayoutFor(float width) const {
     std::uint64_t& v = wrapped ? cacheVersion : unwrappedVersion;
     float w = wrapped ? width : 0.0f;
     if (!c.valid || v != version || c.font != font || c.fontSize != fontSize || c.richText != richText ||
-        c.parseEscapes != parseEscapes || c.lineSpacing != lineSpacing || c.spriteAsset != spriteAsset ||
+        c.spriteTagsOnly != spriteTagsOnly || c.parseEscapes != parseEscapes || c.lineSpacing != lineSpacing || c.spriteAsset != spriteAsset ||
         std::abs(c.width - w) > 0.01f) {
         TextStyle style;
         style.font = font;
         style.fontSize = fontSize;
         style.richText = richText;
+        style.spriteTagsOnly = spriteTagsOnly;
         style.parseEscapes = parseEscapes;
         style.wrapWidth = w;
         style.lineSpacing = lineSpacing;
@@ -39,6 +40,7 @@ const TextLayout& Text::LayoutFor(float width) const {
         c.font = font;
         c.fontSize = fontSize;
         c.richText = richText;
+        c.spriteTagsOnly = spriteTagsOnly;
         c.parseEscapes = parseEscapes;
         c.lineSpacing = lineSpacing;
         c.spriteAsset = spriteAsset;

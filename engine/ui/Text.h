@@ -24,6 +24,8 @@ public:
     TextAlignment alignment = TextAlignment::TopLeft;
     bool wordWrap = true;
     bool richText = true;
+    // With rich text on, only <sprite=N> is read; other tags show as written.
+    bool spriteTagsOnly = false;
     bool parseEscapes = true;
     float lineSpacing = 1.0f;
     std::string spriteAsset = "Emoticon";
@@ -59,6 +61,7 @@ private:
         float fontSize = 0;
         bool wordWrap = false;
         bool richText = false;
+        bool spriteTagsOnly = false;
         bool parseEscapes = false;
         float lineSpacing = 0;
         std::string spriteAsset;

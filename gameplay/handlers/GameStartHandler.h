@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ptr.h"
+#include "engine/core/Signal.h"
 #include "gameplay/IGameplayContext.h"
 #include "gameplay/IServerEventHandler.h"
 #include "gameplay/TableViews.h"
@@ -33,6 +34,10 @@ public:
 
     void Handle(const std::string& data) override { (void)data; }
     void Dispose() override {}
+
+    // Raised when a new round starts and the last round's results go: the results' tile holders
+    // empty. Listeners remove themselves when destroyed.
+    static engine::Signal<>& RoundOverHide();
 
 private:
     IGameplayContext& gameplayContext;

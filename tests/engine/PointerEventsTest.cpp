@@ -98,6 +98,24 @@ TEST_F(PointerEvents, AClickGoesToTheTopmostTargetOnly) {
     EXPECT_EQ(calls, (std::vector<std::string>{"below:enter", "below:down", "below:up", "below:click", "below:exit"}));
 }
 
+// The hit list looks past the topmost object: everything under the point that takes the
+// pointer, topmost first, without graphics that refuse it and without what the point misses.
+TEST_F(PointerEvents, TheHitListRunsFrontToBack) {
+    GameObject* below = Square("below", canvas, {0, 0});
+    GameObject* refusing = Square("refusing", canvas, {0, 0});
+    refusing->GetComponent<engine::Image>()->raycastTarget = false;
+    GameObject* above = Square("above", canvas, {50, 0});
+    GameObject* aside = Square("aside", canvas, {600, 0});
+    (void)aside;
+    Runner().Step();
+    auto* events = engine::EventSystem::Current();
+    ASSERT_NE(events, nullptr);
+    glm::vec2 at = Center(below) + glm::vec2(20, 0);
+    EXPECT_EQ(events->RaycastAll(at), (std::vector<GameObject*>{above, below}));
+    EXPECT_EQ(events->Raycast(at), above);
+    EXPECT_EQ(events->RaycastAll(Center(below) + glm::vec2(0, 400)), std::vector<GameObject*>{});
+}
+
 TEST_F(PointerEvents, EventsBubbleUpToTheFirstHandlerThatConsumes) {
     GameObject* outer = Square("outer", canvas, {0, 0}, {600, 600});
     GameObject* middle = Square("middle", outer, {0, 0}, {400, 400});

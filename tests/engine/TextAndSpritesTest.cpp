@@ -63,6 +63,23 @@ TEST(TextLayoutTest, RichTagsSetSizesSpritesAndColoursAndUnknownTagsStayText) {
     EXPECT_EQ(engine::TextLayout::Make("<b>", style).glyphs.size(), 3u);
 }
 
+TEST(TextLayoutTest, WithSpriteTagsOnlyOtherTagsStayAsTyped) {
+    engine::DrawnSprites::Register();
+    engine::TextStyle style;
+    style.spriteTagsOnly = true;
+    auto layout = engine::TextLayout::Make("<b>a</b><sprite=3><size=5>", style);
+    std::string shown;
+    int sprites = 0;
+    for (const auto& glyph : layout.glyphs) {
+        if (glyph.sprite) ++sprites;
+        else engine::Unicode::Append(shown, glyph.codePoint);
+        EXPECT_FALSE(glyph.bold);
+        EXPECT_EQ(glyph.size, style.fontSize);
+    }
+    EXPECT_EQ(shown, "<b>a</b><size=5>");
+    EXPECT_EQ(sprites, 1);
+}
+
 TEST(TextLayoutTest, WordsWrapAtSpacesAndLongWordsBreak) {
     engine::TextStyle style;
     style.fontSize = 30;

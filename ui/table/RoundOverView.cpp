@@ -12,6 +12,16 @@ engine::Ptr<engine::GameObject>& RoundOverView::SpawnContainer() {
     return container;
 }
 
+engine::Signal<>& RoundOverView::RoundOver() {
+    static engine::Signal<> signal;
+    static const bool reset = [] {
+        engine::ProcessState::AddResetHook("RoundOverView.RoundOver", [] { signal.RemoveAll(); });
+        return true;
+    }();
+    (void)reset;
+    return signal;
+}
+
 void RoundOverView::OnCreated() {
     BaseViewer::OnCreated();
     if (spawnContainer) SpawnContainer() = spawnContainer;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ptr.h"
+#include "engine/core/Signal.h"
 #include "foundation/gui/BaseViewer.h"
 
 namespace Tessary::UI {
@@ -15,6 +16,9 @@ public:
 
     // Where tiles of an ended round wait (none until a round-over view publishes one).
     static engine::Ptr<engine::GameObject>& SpawnContainer();
+    // Raised when a round's results are shown: the hands, the boneyard and the tile holders of
+    // the results reset for the next round. Listeners remove themselves when destroyed.
+    static engine::Signal<>& RoundOver();
 
 protected:
     void OnCreated() override;
