@@ -29,6 +29,10 @@ namespace Tessary::Server {
 class ServerBase;
 }
 
+namespace Server::Data {
+class RoomManagmentData;
+}
+
 namespace Tessary::Gameplay {
 
 // The controller of the game scene: it mirrors the table the server runs. It keeps the round
@@ -96,6 +100,18 @@ public:
     // The listener of the engine's focus changes.
     void OnApplicationFocus(bool hasFocus);
 
+    // The waiting room's buttons and the room manager's dialogs.
+    // Re-opens the waiting-room panel as it was.
+    void OnSetupButtonClicked();
+    // Takes part in the game about to start: accept, the loading overlay, the request hides.
+    void OnConfirmButtonClicked();
+    // Room manager only: the dialog that hands the room over to another player.
+    void OnManagerAssignButtonClicked();
+    // Room manager only: the dialog that removes players from the room.
+    void OnRemovePlayerButtonClicked();
+    // A manager's dialog was confirmed: sent as roomManagement.
+    void OnRoomChanged(std::shared_ptr<::Server::Data::RoomManagmentData> roomManagmentData);
+
     // IGameplayContext.
     int UserId() const override { return userId; }
     void SetUserId(int value) override { userId = value; }
@@ -162,6 +178,7 @@ protected:
     void OnDestroyed() override;
 
 private:
+    void OpenRoomDialog(const engine::Ptr<UI::RoomManagmentView>& dialog);
     void ShowSceneButtons();
     void ChooseSkins();
     void BuildHandlers();
