@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
+#include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
 #include "application/localization/BuiltInTexts.h"
 #include "application/localization/LocalizationManager.h"
@@ -216,6 +217,9 @@ void BuildGameScene(engine::Scene&) {
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
 
     BuildRoundPanels(canvas, prototype);
+
+    // The sounds and bursts the handlers and views play by id, registered while the scene lives.
+    Common::Effects::Catalog::EffectsCatalog::CreateSystem();
 }
 
 }  // namespace scenes

@@ -120,6 +120,12 @@ std::string Level(AppSettings& s, const std::string& key, const std::string& val
     return engine::ParseLogLevel(value, s.logLevel) ? "" : Expected(key, value, "info, warning, error or exception");
 }
 
+std::string Sound(AppSettings& s, const std::string& key, const std::string& value) {
+    if (value != "on" && value != "off") return Expected(key, value, "on or off");
+    s.sound = value == "on";
+    return "";
+}
+
 struct Key {
     const char* name;
     Reader read;
@@ -138,6 +144,7 @@ constexpr Key kKeys[] = {
     {"admin-server", Text<&AppSettings::adminServer>, false},
     {"ca-file", Path<&AppSettings::caFile>, false},
     {"log-level", Level, false},
+    {"sound", Sound, false},
     {"dump-scene", Path<&AppSettings::dumpScene>, false},
     {"store-url", Text<&AppSettings::storeUrl>, false},
     {"ads-app-id", Text<&AppSettings::adsAppId>, false},
@@ -222,7 +229,9 @@ std::string HelpText() {
 
 Usage: dominoes [options]
 
-  --headless              run without a window and without an audio device
+  --headless              run without a window and without a sound card (SDL's
+                          dummy audio driver, or its disk driver when
+                          SDL_AUDIODRIVER=disk)
   --frames N              stop after N frames
   --seconds S             stop after S seconds
   --data-dir DIR          the folder of the key-value store and data files
@@ -233,6 +242,7 @@ Usage: dominoes [options]
                           the administration host (texts, password reset)
   --ca-file PATH          an extra trusted certificate authority
   --log-level LEVEL       info, warning, error or exception
+  --sound on|off          sound effects on or off for this run
   --dump-scene FILE       at exit, write the scene tree as JSON to FILE
   --help                  this text
 

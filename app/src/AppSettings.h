@@ -24,6 +24,8 @@ struct AppSettings {
     std::string adminServer;
     std::filesystem::path caFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    // --sound on|off: when given, the sound effects' setting for this run (not stored).
+    std::optional<bool> sound;
     bool help = false;
     // dump-scene: at exit, the live scene tree as JSON in this file (none when empty).
     std::filesystem::path dumpScene;

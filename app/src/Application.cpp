@@ -8,6 +8,7 @@
 #include "application/localization/Translate.h"
 #include "application/services/ShellHooks.h"
 #include "application/services/UpdateCheckerView.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -19,6 +20,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TlsTrust.h"
+#include "server/account/ApplicationManager.h"
 #include "server/commands/RestAddress.h"
 #include "server/link/GoConnector.h"
 #include "server/offline/OfflineServerManager.h"
@@ -62,7 +64,8 @@ void DrawFrameNow(engine::Engine& engine) {
     if (auto* render = engine.GetSystem<engine::RenderSystem>()) render->OnRender();
 }
 
-// Hands each setting to the layer that uses it.
+}  // namespace
+
 void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
     platform::DataFolder::SetPath(settings.dataDir);
@@ -80,6 +83,7 @@ void ApplySettings(const AppSettings& settings) {
     if (settings.adsFill) ads.fill = *settings.adsFill;
     if (settings.adsVideoSeconds) ads.rewardedVideoSeconds = *settings.adsVideoSeconds;
     if (!settings.productPrefix.empty()) Tessary::Application::ProductIds::Prefix() = settings.productPrefix;
+    if (settings.sound) Tessary::Application::ApplicationManager::StartUpSoundsOn() = *settings.sound;
     if (settings.statsSource == "offline")
         OfflineServer::OfflineServerManager::STATS_SOURCE() = OfflineServer::StatsSource::offline;
     Tessary::Localization::LocationDetector::LOCATION_SERVICE_URL() = settings.locationService;
@@ -91,10 +95,9 @@ void ApplySettings(const AppSettings& settings) {
     platform::HttpClient::SetSettings(http);
 }
 
-}  // namespace
-
 int RunApplication(const AppSettings& settings) {
     ApplySettings(settings);
+    engine::AudioSystem::Open({.headless = settings.headless});
     engine::Engine engine;
     platform::Device::SetQuitHook([&engine] { engine.Quit(); });
     Tessary::Application::ApplicationLauncher::PrepareProcess() = [] { platform::Device::SetKeepScreenAwake(true); };
@@ -120,6 +123,7 @@ int RunApplication(const AppSettings& settings) {
     engine.Quit();
     Tessary::Application::ApplicationLauncher::ShowFrameNow() = nullptr;
     window.reset();
+    engine::AudioSystem::Close();
     platform::Device::SetQuitHook(nullptr);
     return 0;
 }

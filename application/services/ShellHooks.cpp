@@ -4,6 +4,8 @@
 #include "application/scenes/ScenesLoader.h"
 #include "application/services/ConnectionLostView.h"
 #include "foundation/container/ContainerManager.h"
+#include "foundation/effects/SoundSettings.h"
+#include "server/account/ApplicationManager.h"
 #include "server/link/GoConnector.h"
 #include "server/signin/AuthorizationState.h"
 
@@ -31,6 +33,13 @@ void InstallShellHooks() {
     };
     AuthorizationState::HideLoadingOverlay() = [] {
         if (auto overlay = Registered<SceneLoadingView>()) overlay->Hide();
+    };
+    // Sound effects follow the player's settings; without an application manager, the defaults.
+    Common::Effects::SoundSettings::Provider() = [] {
+        auto manager = Registered<ApplicationManager>();
+        auto settings = manager && manager->ApplicationSettings() ? manager->ApplicationSettings()
+                                                                  : std::make_shared<ApplicationSettings>();
+        return Common::Effects::SoundSettings::Reader([settings] { return settings->IsSoundsOn; });
     };
 }
 

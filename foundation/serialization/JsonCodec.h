@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -422,6 +423,16 @@ struct JsonCodec<T> {
             return;
         }
         std::size_t offset = reader.Offset();
+        if (std::uint32_t plain = 0; reader.ReadPlainUnsigned(plain)) {
+            if (std::in_range<T>(plain)) {
+                value = static_cast<T>(plain);
+                return;
+            }
+            context.Error("Value " + std::string(reader.Text().substr(offset, reader.Offset() - offset)) +
+                              " is outside the range of " + TypeName<T>(),
+                          offset);
+            return;
+        }
         auto number = reader.ReadNumber();
         if (!number.floating) {
             if (number.FitsInteger<T>()) {
@@ -574,16 +585,53 @@ void ReadElements(ReadContext& context, V& items) {
     context.path.pop_back();
 }
 
+// The decimal texts of every byte value, each followed by a comma.
+struct ByteTexts {
+    std::array<std::array<char, 4>, 256> text{};
+    std::array<std::uint8_t, 256> length{};
+    constexpr ByteTexts() {
+        for (int v = 0; v < 256; ++v) {
+            int n = 0;
+            if (v >= 100) text[v][n++] = static_cast<char>('0' + v / 100);
+            if (v >= 10) text[v][n++] = static_cast<char>('0' + v / 10 % 10);
+            text[v][n++] = static_cast<char>('0' + v % 10);
+            text[v][n++] = ',';
+            length[v] = static_cast<std::uint8_t>(n);
+        }
+    }
+};
+
+// A byte array (a voice message holds hundreds of thousands) written straight into the text.
+template <typename V>
+void WriteBytes(std::string& out, const V& items) {
+    static constexpr ByteTexts texts;
+    std::size_t start = out.size();
+    out.resize(start + items.size() * 4 + 2);
+    char* at = out.data() + start;
+    *at++ = '[';
+    for (std::uint8_t b : items) {
+        std::memcpy(at, texts.text[b].data(), 4);
+        at += texts.length[b];
+    }
+    if (!items.empty()) --at;  // the last comma
+    *at++ = ']';
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 template <typename E, typename V>
 void WriteElements(WriteContext& context, const V& items) {
-    context.out.push_back('[');
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first) context.out.push_back(',');
-        first = false;
-        JsonCodec<E>::Write(context, item);
+    if constexpr (std::is_same_v<E, std::uint8_t>) {
+        WriteBytes(context.out, items);
+    } else {
+        context.out.push_back('[');
+        bool first = true;
+        for (const auto& item : items) {
+            if (!first) context.out.push_back(',');
+            first = false;
+            JsonCodec<E>::Write(context, item);
+        }
+        context.out.push_back(']');
     }
-    context.out.push_back(']');
 }
 
 }  // namespace detail

@@ -144,6 +144,25 @@ public:
     // Reads a string (the next token must be one). The view is valid until the next ReadString.
     std::string_view ReadString();
     Number ReadNumber();
+    // Reads a plain whole number of at most nine digits (no sign, fraction or exponent), the
+    // common case of the long number arrays of voice messages; false, with nothing read, for
+    // any other number, which ReadNumber then takes.
+    bool ReadPlainUnsigned(std::uint32_t& value) {
+        SkipSpace();
+        const char* q = p;
+        if (q == end || !IsAsciiDigit(*q) || (*q == '0' && q + 1 != end && IsAsciiDigit(q[1]))) return false;
+        std::uint32_t v = 0;
+        int digits = 0;
+        while (q != end && IsAsciiDigit(*q)) {
+            if (++digits > 9) return false;
+            v = v * 10 + static_cast<std::uint32_t>(*q - '0');
+            ++q;
+        }
+        if (q != end && (*q == '.' || *q == 'e' || *q == 'E')) return false;
+        p = q;
+        value = v;
+        return true;
+    }
     bool ReadBool();
     void ReadNull();
     // Skips the next value whatever it is.
@@ -175,6 +194,8 @@ public:
 
 private:
     static constexpr std::array<Token, 256> kTokens = detail::MakeTokens();
+
+    static bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipSpace() {
         while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;

@@ -1,6 +1,7 @@
 #include "server/account/ApplicationManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "foundation/serialization/SaverAndLoader.h"
 
@@ -40,6 +41,15 @@ ApplicationManager::ApplicationManager()
     if (!LoadStored(APPLICATION_SETTINGS_KEY, applicationSettings)) SaveApplicationSettings();
     LoadStored(PLAYER_ACCOUNT_KEY, playerAccount);
     SavePlayerAccount();
+    if (auto soundsOn = StartUpSoundsOn()) applicationSettings->IsSoundsOn = *soundsOn;
+}
+
+std::optional<bool>& ApplicationManager::StartUpSoundsOn() {
+    static std::optional<bool> choice = [] {
+        engine::ProcessState::AddResetHook("ApplicationManager.StartUpSoundsOn", [] { StartUpSoundsOn().reset(); });
+        return std::optional<bool>();
+    }();
+    return choice;
 }
 
 void ApplicationManager::SaveApplicationSettings() {

@@ -6,6 +6,7 @@
 #include "server/account/PlayerAccount.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 
@@ -22,8 +23,12 @@ public:
 
     // Reads "Settings" (or stores the defaults) and "Account" (or starts a new one), then stores
     // the account. A stored text that cannot be read is logged as an error and replaced by the
-    // defaults.
+    // defaults. A start-up sound choice then applies to the live settings (not stored).
     ApplicationManager();
+
+    // The program's --sound choice: when set, the live IsSoundsOn of every manager made from
+    // then on, whatever is stored.
+    static std::optional<bool>& StartUpSoundsOn();
 
     std::type_index ItemType() const override { return typeid(ApplicationManager); }
     void Dispose() override {}

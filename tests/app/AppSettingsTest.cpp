@@ -34,6 +34,19 @@ TEST(AppSettings, FlagsOverrideTheFileAndEveryKeyIsRead) {
     std::filesystem::remove(file);
 }
 
+TEST(AppSettings, SoundIsOnOrOffFromTheFileOrAFlag) {
+    EXPECT_FALSE(app::ReadSettings(std::nullopt, {}).settings.sound.has_value());
+    EXPECT_EQ(app::ReadSettings(std::nullopt, {"--sound", "off"}).settings.sound, false);
+    EXPECT_EQ(app::ReadSettings(std::nullopt, {"--sound=on"}).settings.sound, true);
+    auto file = WriteFile("sound = off\n");
+    EXPECT_EQ(app::ReadSettings(file, {}).settings.sound, false);
+    EXPECT_EQ(app::ReadSettings(file, {"--sound", "on"}).settings.sound, true);
+    auto bad = app::ReadSettings(std::nullopt, {"--sound", "loud"});
+    ASSERT_EQ(bad.errors.size(), 1u);
+    EXPECT_EQ(bad.errors[0], "--sound: expected on or off, got 'loud'");
+    std::filesystem::remove(file);
+}
+
 TEST(AppSettings, FurtherKeysAreReadFromTheFileAndAsFlags) {
     auto file = WriteFile("store-url = https://store.example/app\nads-fill = false\nrest-total-timeout = 12.5\n");
     auto r = app::ReadSettings(file, {"--ads-app-id", "0123abcd", "--ads-video-seconds=2", "--product-prefix", "org.example.",

@@ -426,7 +426,8 @@ TEST(JsonSerializer, NumbersIntoIntegersRoundHalfToEven) {
         int expected;
     };
     for (const Case& c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"-2.5", -2}, Case{"2.4999", 2}, Case{"1e2", 100},
-                          Case{"-0", 0}, Case{"2147483647", 2147483647}, Case{"7.0", 7}}) {
+                          Case{"-0", 0}, Case{"2147483647", 2147483647}, Case{"7.0", 7}, Case{" 7 ", 7},
+                          Case{"0", 0}, Case{"999999999", 999999999}, Case{"1000000000", 1000000000}}) {
         SCOPED_TRACE(c.value);
         auto n = JsonSerializer::Deserialize<Numbers>(std::string(R"({"whole":)") + c.value + "}");
         EXPECT_EQ(n.whole, c.expected);
@@ -435,6 +436,18 @@ TEST(JsonSerializer, NumbersIntoIntegersRoundHalfToEven) {
     EXPECT_EQ(n.single, 2.0f);
     EXPECT_EQ(n.dual, -1250.0);
     EXPECT_EQ(n.small, 254);
+}
+
+TEST(JsonSerializer, ALongByteArrayReadsBackEqual) {
+    Collections c;
+    c.bytes = std::make_shared<ArrayOf<std::uint8_t>>();
+    for (int i = 0; i < 300000; ++i) c.bytes->push_back(static_cast<std::uint8_t>(i * 7 % 256));
+    std::string text = JsonSerializer::Serialize(c);
+    EXPECT_EQ(text.substr(0, 32), R"({"items":null,"bytes":[0,7,14,21)");
+    EXPECT_TRUE(text.ends_with(R"(,4,11,18,25],"words":null})")) << text.substr(text.size() - 40);
+    auto back = JsonSerializer::Deserialize<Collections>(text);
+    ASSERT_TRUE(back.bytes);
+    EXPECT_EQ(*back.bytes, *c.bytes);
 }
 
 // Integer tokens are read as integers of the member's width, never through a double.
@@ -502,7 +515,9 @@ TEST(JsonSerializer, FailuresCarryTheirMessage) {
         {"FloatIntoEnum", [] { JsonSerializer::Deserialize<Balances>(R"({"code":1.5})"); }, "is not a value of"},
         {"OutOfRange", [] { JsonSerializer::Deserialize<Numbers>(R"({"whole":3000000000})"); },
          "Value 3000000000 is outside the range of Int32"},
-        {"ByteOutOfRange", [] { JsonSerializer::Deserialize<Numbers>(R"({"small":256})"); }, "outside the range of Byte"},
+        {"ByteOutOfRange", [] { JsonSerializer::Deserialize<Numbers>(R"({"small":256})"); },
+         "Value 256 is outside the range of Byte"},
+        {"LeadingZero", [] { JsonSerializer::Deserialize<Numbers>(R"({"small":017})"); }, "a leading zero"},
         {"StringIntoNumber", [] { JsonSerializer::Deserialize<Numbers>(R"({"whole":"1"})"); },
          "Unexpected String when reading Int32. Path 'whole', line 1, position 10."},
         {"NumberIntoText", [] { JsonSerializer::Deserialize<Texts>(R"({"text":5})"); },

@@ -76,6 +76,23 @@ TEST_F(ApplicationManagerTest, ChangedSettingsSurviveANewManager) {
     EXPECT_FALSE(second.ApplicationSettings()->IsSoundsOn);
 }
 
+TEST_F(ApplicationManagerTest, AStartUpSoundChoiceSetsTheLiveSettingOnlyWhileStoredOnesStay) {
+    {
+        ApplicationManager stored;
+        stored.ApplicationSettings()->IsSoundsOn = false;
+        stored.SaveApplicationSettings();
+    }
+    for (bool choice : {true, false}) {
+        ApplicationManager::StartUpSoundsOn() = choice;
+        ApplicationManager manager;
+        EXPECT_EQ(manager.ApplicationSettings()->IsSoundsOn, choice);
+        EXPECT_EQ(Stored("Settings"), R"({"Volume":1.0,"IsMusicOn":true,"IsSoundsOn":false})");
+    }
+    engine::ProcessState::Reset();
+    EXPECT_FALSE(ApplicationManager::StartUpSoundsOn().has_value());
+    EXPECT_FALSE(ApplicationManager().ApplicationSettings()->IsSoundsOn);
+}
+
 struct CorruptCase {
     const char* key;
     const char* text;

@@ -46,15 +46,16 @@ std::size_t DiskAudio::Frames() const {
 }
 
 std::vector<std::int16_t> DiskAudio::Left(std::size_t from) const {
-    std::ifstream in(OutputFile(), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t frames = bytes.size() / 4;
+    std::size_t frames = Frames();
     std::vector<std::int16_t> left;
-    for (std::size_t f = from; f < frames; ++f) {
-        std::int16_t v;
-        std::memcpy(&v, bytes.data() + f * 4, 2);
-        left.push_back(v);
-    }
+    if (from >= frames) return left;
+    std::vector<std::int16_t> stereo((frames - from) * 2);
+    std::ifstream in(OutputFile(), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from * 4));
+    in.read(reinterpret_cast<char*>(stereo.data()), static_cast<std::streamsize>(stereo.size() * 2));
+    stereo.resize(static_cast<std::size_t>(in.gcount()) / 4 * 2);
+    left.reserve(stereo.size() / 2);
+    for (std::size_t i = 0; i < stereo.size(); i += 2) left.push_back(stereo[i]);
     return left;
 }
 

@@ -6,9 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/tween/TweenAnimation.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/effects/CompositeEffect.h"
 #include "foundation/effects/EffectsSystem.h"
+#include "foundation/effects/GlidekitEffect.h"
 #include "foundation/effects/NodeEffect.h"
 #include "foundation/effects/ParticleSystemEffect.h"
 #include "foundation/effects/SoundEffect.h"
@@ -277,6 +279,45 @@ TEST_F(EffectsSystemTest, NodeEffectsShowTheirObjectAndTrailsStartCleanWhereTheI
     Runner().Step();
     EXPECT_EQ(trail->PositionCount(), 1);
     EXPECT_EQ(trail->GetPosition(0), glm::vec2(1500, 900));
+}
+
+TEST_F(EffectsSystemTest, ATweenFlourishRestartsWithEachPlayAndHaltsWhenStopped) {
+    engine::Prefab pop{"Pop", [](engine::GameObject& root) {
+                           auto* composite = root.AddComponent<CompositeEffect>();
+                           auto* animation = root.AddComponent<engine::TweenAnimation>();
+                           animation->type = engine::TweenAnimation::Type::Scale;
+                           animation->endValue = {2, 2, 2};
+                           animation->duration = 0.5;
+                           animation->autoPlay = false;
+                           auto* glide = root.AddComponent<GlidekitEffect>();
+                           glide->effect = animation;
+                           composite->effects = {glide};
+                       }};
+    auto* system = MakeSystem({{"pop", 1, pop}});
+    int completions = 0;
+    system->PlayAtPosition("pop", {0, 0, 0}, [&] { ++completions; });
+    auto* instance = engine::GameObject::Find("Pop");
+    auto scale = [&] { return instance->Transform().localScale.x; };
+    EXPECT_FLOAT_EQ(instance->GetComponent<CompositeEffect>()->Duration(), 0.5f);
+    Runner().RunSeconds(0.25);
+    EXPECT_GT(scale(), 1.2f);
+    EXPECT_LT(scale(), 1.95f);
+    Runner().RunSeconds(0.3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(scale(), 2.0f);
+    EXPECT_FALSE(instance->ActiveSelf());
+
+    system->PlayAtPosition("pop", {0, 0, 0}, nullptr);  // from the first play's start again
+    Runner().Step();
+    EXPECT_LT(scale(), 1.2f);
+    Runner().RunSeconds(0.15);
+    instance->GetComponent<CompositeEffect>()->Stop();
+    float halted = scale();
+    Runner().RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(scale(), halted);
+    EXPECT_LT(halted, 2.0f);
+    EXPECT_TRUE(instance->ActiveSelf());
+    EXPECT_EQ(completions, 1);
 }
 
 }  // namespace
