@@ -198,6 +198,8 @@ ProgressBarView* BuildTimer(GameObject* seat, const SeatPlan& plan) {
     fill->raycastTarget = false;
     auto* bar = object->AddComponent<ProgressBarView>();
     bar->progressBarViewImage = engine::Ptr<engine::Image>(fill);
+    // The bar starts hidden, before it is ever created: it is its own object to show and hide.
+    bar->SetObjectToHide(object);
     object->SetActive(false);
     return bar;
 }
