@@ -16,6 +16,7 @@
 #include "foundation/database/records/TileSetRecord.h"
 #include "foundation/effects/EffectsSystem.h"
 #include "foundation/events/EventHolder.h"
+#include "foundation/chat/VoiceMessage.h"
 #include "foundation/events/UIEvents.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "foundation/serialization/SaverAndLoader.h"
@@ -152,6 +153,10 @@ TileList& Prototype::ExposedValues() {
     return value;
 }
 
+Prototype::Prototype() = default;
+
+Prototype::~Prototype() = default;
+
 void Prototype::OnCreated() {
     users = std::make_shared<PlayerList::element_type>();
     spectators = std::make_shared<PlayerList::element_type>();
@@ -209,8 +214,11 @@ void Prototype::BuildHandlers() {
     using namespace Handlers;
     auto& table = serverEventsHandler;
     table = HandlerTable();
+    // One confirmation of the waiting room sends one request: the two handlers share its listener.
+    auto confirmedSlot = std::make_shared<RoomConfirmedSlot>();
     table.Set("gamePrestart", std::make_shared<GamePrestartHandler>(*this, prebattleView, gameOverView, prebetableButton,
-                                                                   deckChatButtonButton, roundConfirmationView));
+                                                                   deckChatButtonButton, roundConfirmationView,
+                                                                   confirmedSlot));
     table.Set("gamePrestartUpdate",
               std::make_shared<GamePrestartUpdateHandler>(*this, prebattleView, roundConfirmationView, prebetableButton));
     table.Set("regenRoom", std::make_shared<RegenRoomHandler>(*this, prebattleView));
@@ -220,7 +228,7 @@ void Prototype::BuildHandlers() {
     table.Set("confirmGameStart", std::make_shared<ConfirmStartRoundHandler>(*this, roundConfirmationView));
     table.Set("confirmRoundStart", std::make_shared<ConfirmStartRoundHandler>(*this, roundConfirmationView));
     table.Set("confirmRoundCancel",
-              std::make_shared<ConfirmStartRoundCancelHandler>(*this, prebattleView, roundConfirmationView));
+              std::make_shared<ConfirmStartRoundCancelHandler>(*this, prebattleView, roundConfirmationView, confirmedSlot));
     table.Set("startStep",
               std::make_shared<StartStepHandler>(*this, dominosStack, teamRoundConfirmationView, stockView, passButton));
     table.Set("finishStep", std::make_shared<FinishStepHandler>(*this, stockView, dominosStack));
@@ -253,6 +261,7 @@ void Prototype::AskForGameProgress() {
 }
 
 void Prototype::OnDestroyed() {
+    if (voiceMessage) voiceMessage->Dispose();
     DisposeGameProgressTimer();
     Unsubscribe();
     focusConnection.Disconnect();
@@ -292,8 +301,6 @@ void Prototype::OnServerError() {
     Application::GameSceneRecovery::PauseWatchdogUntilNextScene();
     Application::GameSceneRecovery::Request();
 }
-
-void Prototype::OnTileClicked(std::shared_ptr<::Server::Data::Tile>, GameSide) {}
 
 void Prototype::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {

@@ -10,10 +10,12 @@
 #include "gameplay/GameState.h"
 #include "gameplay/HandlerTable.h"
 #include "gameplay/IGameplayContext.h"
+#include "gameplay/IPlayerActions.h"
 #include "gameplay/TableViews.h"
 #include "server/data/GameSide.h"
 #include "server/link/EnvelopeData.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,11 +24,20 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class Image;
+}  // namespace engine
+
+namespace Common::Chat {
+class VoiceMessage;
 }
 
 namespace Tessary::Server {
 class ServerBase;
+}
+
+namespace Server::Data {
+class RoomManagmentData;
 }
 
 namespace Tessary::Gameplay {
@@ -36,7 +47,7 @@ namespace Tessary::Gameplay {
 // per server action and feeds each received message to the handler of its action, and holds the
 // scene's views for the handlers. The table's views read its statics. Lives exactly as long as
 // the Game scene (one component of it); main thread only.
-class Prototype : public engine::Component, public IGameplayContext {
+class Prototype : public engine::Component, public IGameplayContext, public IPlayerActions {
 public:
 
     // Statics shared with the table's views.
@@ -83,8 +94,12 @@ public:
     engine::Ptr<UI::WarningPopupView> warningPopupView;
     engine::Ptr<UI::CancelPopupView> cancelPopupView;
     engine::Ptr<engine::Image> tableSkin;
+    engine::Ptr<engine::AudioSource> voiceChatSource;
     engine::Ptr<engine::GameObject> recordingIndicator;
     engine::Ptr<UI::ChatNotificator> chatNotificator;
+
+    Prototype();
+    ~Prototype() override;
 
     // The handler table (tests look into it).
     HandlerTable& ServerEventsHandler() { return serverEventsHandler; }
@@ -95,6 +110,60 @@ public:
     void OnTileClicked(std::shared_ptr<::Server::Data::Tile> tile, GameSide gameSide);
     // The listener of the engine's focus changes.
     void OnApplicationFocus(bool hasFocus);
+
+    // The waiting room's buttons and the room manager's dialogs.
+    // Re-opens the waiting-room panel as it was.
+    void OnSetupButtonClicked();
+    // Takes part in the game about to start: accept, the loading overlay, the request hides.
+    void OnConfirmButtonClicked();
+    // Room manager only: the dialog that hands the room over to another player.
+    void OnManagerAssignButtonClicked();
+    // Room manager only: the dialog that removes players from the room.
+    void OnRemovePlayerButtonClicked();
+    // A manager's dialog was confirmed: sent as roomManagement.
+    void OnRoomChanged(std::shared_ptr<::Server::Data::RoomManagmentData> roomManagmentData);
+    // Leave the room, then the main menu.
+    void OnMainMenuButtonClicked() { Quit(); }
+    void OnQuitButtonClicked() { Quit(); }
+    // The room manager closes the room.
+    void SendTerminateRoom();
+    // A player leaves a private room.
+    void SendLeaveRoom();
+    // Agrees to a cancellation.
+    void SendCancelGame();
+
+    // The boneyard and the turn's buttons.
+    // Opens the boneyard panel by hand: on the local player's own turn, with tiles on the table,
+    // and in TELEPHONE only without a playable tile (DOMINO101 lets the player draw anyway).
+    void OnDominoStackButtonClicked();
+    // Draws one tile: rebuy with empty data.
+    void OnRebuyButtonClcked();
+    // Nothing: the server passes for the player.
+    void OnPassButtonClicked() {}
+    void OnNewGameClicked() {}
+
+    // Gifts.
+    // A seat's gift button (by its index in the seat order): the gift goes to that seat's
+    // player; a seat without a player opens nothing (a warning).
+    void OnGiftClicked(int viewerIndex);
+    // The gift panel's send request: false, and nothing sent, when the coins do not cover the
+    // price; otherwise sendGift goes out to the chosen seat's player (nothing when that player is
+    // no longer seated) and the answer is true.
+    bool OnGiftButtonClcked(int priceAmount, const std::string& type);
+    // Who the next gift goes to (0: nobody chosen).
+    int GiftReceiverId() const { return giftReceiverId; }
+
+    // IPlayerActions: the boneyard panel's close button and the voice button.
+    // True unless it is the local player's turn with exposed tiles of which the hand holds none.
+    bool CanCloseBoneyard() override;
+    void CreateVoiceMessage() override;
+    void StopRecordingVoiceMessage() override;
+    // Sends the recorded bytes as a chatMessage (nothing when none are kept), then lets the
+    // recorder go and hides the recording indicator.
+    void SendVoiceMessage() override;
+    void DeleteVoiceMessage() override;
+    // The recorded bytes waiting to be sent; none before a recording stops or after a send.
+    const std::optional<std::vector<std::uint8_t>>& VoiceMessageData() const { return voiceMessageData; }
 
     // IGameplayContext.
     int UserId() const override { return userId; }
@@ -162,6 +231,9 @@ protected:
     void OnDestroyed() override;
 
 private:
+    void OpenRoomDialog(const engine::Ptr<UI::RoomManagmentView>& dialog);
+    // Whether the active player's turn is the local seat's and its hand holds an exposed tile.
+    bool HandCanPlay() const;
     void ShowSceneButtons();
     void ChooseSkins();
     void BuildHandlers();
@@ -177,6 +249,8 @@ private:
     HandlerTable serverEventsHandler;
     UserTeams userTeam;
     int giftReceiverId = 0;
+    std::unique_ptr<Common::Chat::VoiceMessage> voiceMessage;
+    std::optional<std::vector<std::uint8_t>> voiceMessageData;
 
     int userId = 0;
     int roomManagerId = 0;

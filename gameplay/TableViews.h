@@ -3,7 +3,6 @@
 // The views of the table that the controller and its handlers hold by weak handle. Each is
 // declared here so that the handler table can name it; the views themselves live in ui/.
 namespace Tessary::UI {
-class CancelPopupView;
 class ChatNotificator;
 class DominosStackView;
 class GameOverView;
@@ -18,5 +17,14 @@ class StockView;
 class TableView;
 class TeamRoundConfirmationView;
 class UserView;
+}  // namespace Tessary::UI
+
+namespace Tessary::UI::Popups::WarningPopup {
+class CancelPopupView;
 class WarningPopupView;
+}  // namespace Tessary::UI::Popups::WarningPopup
+
+namespace Tessary::UI {
+using Popups::WarningPopup::CancelPopupView;
+using Popups::WarningPopup::WarningPopupView;
 }  // namespace Tessary::UI

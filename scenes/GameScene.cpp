@@ -1,14 +1,17 @@
 #include "scenes/GameScene.h"
 
+#include "application/localization/BuiltInTexts.h"
+#include "application/localization/LocalizationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
-#include "application/localization/BuiltInTexts.h"
-#include "application/localization/LocalizationManager.h"
-#include "engine/ui/Text.h"
+#include "scenes/menu/LobbyWidgets.h"
+#include "scenes/table/TablePanels.h"
 #include "ui/table/BoneyardTemplates.h"
+#include "ui/table/CustomGrid.h"
 #include "ui/table/DominosStackView.h"
 #include "ui/table/HandView.h"
 #include "ui/table/HoldButton.h"
@@ -19,6 +22,12 @@
 #include "ui/table/TweenManager.h"
 #include "ui/table/UserView.h"
 #include "ui/table/VoiceChatHandler.h"
+#include "ui/table/confirmation/RoundConfirmationView.h"
+#include "ui/table/confirmation/TeamRoundConfirmationView.h"
+#include "ui/table/popups/CancelPopupView.h"
+#include "ui/table/popups/WarningPopupView.h"
+#include "ui/table/room/PrebattleView.h"
+#include "ui/table/room/RoomManagmentView.h"
 
 #include <algorithm>
 #include <string>
@@ -89,6 +98,40 @@ Tessary::UI::UserView* BuildSeat(GameObject* parent, SeatKind kind, const Scoreb
     user->teamStats = engine::Ptr<engine::Text>(board.teams[static_cast<std::size_t>(index % 2)]);
     if (auto* hand = user->HandView()) hand->spawnPos = engine::Ptr<GameObject>(dealPoint);
     return user;
+}
+
+// The waiting room and the other panels around a round, the room's button on the table, and the
+// popup pair over every panel (table panels go under "Panels", before "Popups").
+void BuildRoundPanels(GameObject* canvas, Tessary::Gameplay::Prototype* prototype) {
+    using namespace scenes::table;
+    engine::Button* room = menu::TextButton(canvas, "RoomButton", "ID_PREBATTLE_OPEN", {260, 84}, {0, 0},
+                                            [prototype] { prototype->OnSetupButtonClicked(); });
+    room->Transform().Place({0.0f, 1.0f}, {260, 84}, {150, -60});
+    room->GetGameObject().SetActive(false);
+    GameObject* tips = WaitingRoomTips(canvas);
+
+    GameObject* panels = GameObject::Create("Panels", canvas);
+    panels->Transform().Stretch();
+    GameObject* popups = GameObject::Create("Popups", canvas);
+    popups->Transform().Stretch();
+    auto* warning = WarningPopup(popups);
+    auto* countdown = CountdownPopup(popups);
+
+    auto* waitingRoom = WaitingRoomPanel(panels, prototype, warning);
+    waitingRoom->prebattleViewTips = engine::Ptr<GameObject>(tips);
+    auto* handOver = RoomDialog(panels, "ManagerAssign", "ID_ROOM_MANAGER_TITLE", true);
+    auto* removal = RoomDialog(panels, "RemovePlayer", "ID_ROOM_KICK_TITLE", false);
+    auto* confirmation = RoundConfirmationPanel(panels, prototype);
+    auto* teamRound = TeamRoundPanel(panels);
+
+    prototype->prebattleView = engine::Ptr<Tessary::UI::PrebattleView>(waitingRoom);
+    prototype->managerAssignView = engine::Ptr<Tessary::UI::RoomManagmentView>(handOver);
+    prototype->removePlayerView = engine::Ptr<Tessary::UI::RoomManagmentView>(removal);
+    prototype->roundConfirmationView = engine::Ptr<Tessary::UI::RoundConfirmationView>(confirmation);
+    prototype->teamRoundConfirmationView = engine::Ptr<Tessary::UI::TeamRoundConfirmationView>(teamRound);
+    prototype->warningPopupView = engine::Ptr<Tessary::UI::WarningPopupView>(warning);
+    prototype->cancelPopupView = engine::Ptr<Tessary::UI::CancelPopupView>(countdown);
+    prototype->prebetableButton = engine::Ptr<GameObject>(&room->GetGameObject());
 }
 
 }  // namespace
@@ -173,6 +216,8 @@ void BuildGameScene(engine::Scene&) {
     prototype->voiceChatButtons = {engine::Ptr<GameObject>(voiceButton)};
     stackView->prototype = engine::Ptr<engine::Component>(prototype);
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
+
+    BuildRoundPanels(canvas, prototype);
 
     // The sounds and bursts the handlers and views play by id, registered while the scene lives.
     Common::Effects::Catalog::EffectsCatalog::CreateSystem();

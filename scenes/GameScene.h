@@ -16,7 +16,9 @@ float TableRootScale();
 // Builds the game scene: the table skin from the stored choice, the four seats around the table
 // (seat 0, the local player's, named with "Bottom") with the scoreboard of their statistics and
 // team labels, the table root at its fixed scale in the table area, the boneyard panel and
-// indicator, the voice button and panel, the table view template and the table controller.
+// indicator, the voice button and panel, the table view template, the table controller, the
+// waiting room with its room button and tip, the manager's two dialogs, the start and team-round
+// confirmations, and the warning and countdown popups over every panel.
 void BuildGameScene(engine::Scene& scene);
 
 }  // namespace scenes

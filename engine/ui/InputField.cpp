@@ -2,12 +2,11 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Time.h"
 #include "engine/text/Unicode.h"
-
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -259,20 +258,14 @@ void InputField::OnUpdate() {
                 break;
             case KeyCode::C:
             case KeyCode::X:
-                if (Ctrl() && HasSelection() && !IsMasked() && SDL_WasInit(SDL_INIT_VIDEO)) {
+                if (Ctrl() && HasSelection() && !IsMasked()) {
                     std::size_t from = std::min(anchor, caret), to = std::max(anchor, caret);
-                    SDL_SetClipboardText(Unicode::Substring(text, from, to - from).c_str());
+                    Clipboard::SetText(Unicode::Substring(text, from, to - from));
                     if (key.key == KeyCode::X && !readOnly) DeleteSelection();
                 }
                 break;
             case KeyCode::V:
-                if (Ctrl() && !readOnly && SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
-                    char* clip = SDL_GetClipboardText();
-                    if (clip) {
-                        Insert(clip);
-                        SDL_free(clip);
-                    }
-                }
+                if (Ctrl() && !readOnly && Clipboard::HasText()) Insert(Clipboard::GetText());
                 break;
             case KeyCode::Return:
             case KeyCode::KeypadEnter:

@@ -9,12 +9,35 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace testsupport {
+
+// A joinRoom payload as the client's lobby paths build it.
+inline std::string JoinJson(bool forceCreate, bool isPublic, bool isMultiplayer, const std::string& gameType,
+                            int usersAmount, int bet, const std::string& password = "", int actionTime = 20) {
+    nlohmann::ordered_json room;
+    room["roomid"] = nullptr;
+    room["name"] = nullptr;
+    room["gameType"] = gameType;
+    room["isPublic"] = isPublic;
+    room["usersAmount"] = usersAmount;
+    room["bet"] = bet;
+    room["actionTime"] = actionTime;
+    room["password"] = password;
+    room["status"] = nullptr;
+    room["isMultiplayer"] = isMultiplayer;
+    nlohmann::ordered_json join;
+    join["forceCreate"] = forceCreate;
+    join["user"] = {{"id", 0}, {"userType", nullptr}, {"coins", 0}, {"userName", "x"}, {"email", nullptr},
+                    {"password", nullptr}, {"score", 0}, {"accessToken", nullptr}};
+    join["room"] = room;
+    return join.dump();
+}
 
 // The test game server on loopback with wire clients of chosen accounts: real TLS, real sockets.
 class GameWireFixture : public ::testing::Test {
@@ -60,32 +83,53 @@ protected:
         return true;
     }
 
+    // A private room of `owner` (created with `password`) that `guests` join; every client is in
+    // its game scene (asked `gameProgress`, got `gamePrestart`). Returns the room's id.
+    std::string PrivateRoom(WireClient& owner, const std::vector<WireClient*>& guests, const std::string& gameType,
+                            int players, int bet, const std::string& password = "246810") {
+        owner.Send("joinRoom", JoinJson(true, false, true, gameType, players, bet, password, 30));
+        auto joined = owner.WaitFor("userJoinedRoom");
+        EXPECT_TRUE(joined);
+        if (!joined) return "";
+        owner.Send("gameProgress");
+        EXPECT_TRUE(owner.WaitFor("gamePrestart"));
+        for (WireClient* guest : guests) {
+            std::size_t from = guest->Count();
+            guest->Send("joinRoom", JoinJson(false, false, true, "101", 0, 0, password));
+            EXPECT_TRUE(guest->WaitFor("userJoinedRoom", std::chrono::seconds(10), from));
+            guest->Send("gameProgress");
+            EXPECT_TRUE(guest->WaitFor("gamePrestart", std::chrono::seconds(10), from));
+        }
+        return nlohmann::json::parse(joined->data)["roomid"].get<std::string>();
+    }
+
+    // The last envelope of `action` a client received (null when none).
+    static nlohmann::json Last(WireClient& client, const std::string& action) {
+        auto all = client.Received();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->action == action) return nlohmann::json::parse(it->data, nullptr, false);
+        return nullptr;
+    }
+    static int CountOf(WireClient& client, const std::string& action) {
+        auto all = client.Received();
+        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& e) { return e.action == action; }));
+    }
+    // Waits for the `n`th envelope of `action` (1-based).
+    static bool WaitCount(WireClient& client, const std::string& action, int n,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        return client.WaitUntil([&](const auto& e) {
+            return std::count_if(e.begin(), e.end(), [&](const auto& x) { return x.action == action; }) >= n;
+        }, timeout);
+    }
+    nlohmann::json Room(const std::string& id) {
+        auto state = server.Games().RoomState(id);
+        return state ? nlohmann::json::parse(*state) : nlohmann::json();
+    }
+
     int CountRecord(const std::string& kind, const std::string& action = "") { return server.Count(kind, action); }
 
     testserver::TestServer server;
     std::vector<std::unique_ptr<WireClient>> clients;
 };
-
-// A joinRoom payload as the client's lobby paths build it.
-inline std::string JoinJson(bool forceCreate, bool isPublic, bool isMultiplayer, const std::string& gameType,
-                            int usersAmount, int bet, const std::string& password = "", int actionTime = 20) {
-    nlohmann::ordered_json room;
-    room["roomid"] = nullptr;
-    room["name"] = nullptr;
-    room["gameType"] = gameType;
-    room["isPublic"] = isPublic;
-    room["usersAmount"] = usersAmount;
-    room["bet"] = bet;
-    room["actionTime"] = actionTime;
-    room["password"] = password;
-    room["status"] = nullptr;
-    room["isMultiplayer"] = isMultiplayer;
-    nlohmann::ordered_json join;
-    join["forceCreate"] = forceCreate;
-    join["user"] = {{"id", 0}, {"userType", nullptr}, {"coins", 0}, {"userName", "x"}, {"email", nullptr},
-                    {"password", nullptr}, {"score", 0}, {"accessToken", nullptr}};
-    join["room"] = room;
-    return join.dump();
-}
 
 }  // namespace testsupport

@@ -33,11 +33,13 @@ void Usage() {
                  "  --version-ios TEXT       the same for iOS (default 1.0.0)\n"
                  "  --max-runtime SECONDS    stop by itself after this long (default 3600)\n"
                  "  --knobs JSON             scenario knobs, e.g. '{\"refuseUpgrades\":2}'\n"
+                 "  --fast                   bots and passes without delay (the fast knob)\n"
+                 "  --seed N                 deals follow from this seed (the seed knob; 0: random)\n"
                  "\n"
                  "Configuration keys (--config): bindAddress, tlsPort, tcpPort, adminPort,\n"
                  "certificateHosts, caFile, recordFile; the replies: versionAndroid and versionIos\n"
-                 "(settingsRequest), purchases (purchasesRequest: a list of product ids),\n"
-                 "balanceCurrency and balanceCoins (balanceRequest); the bounds: maxConnections,\n"
+                 "(settingsRequest), purchases and balanceCoins (what every account starts\n"
+                 "with: product ids and coins); the bounds: maxConnections,\n"
                  "idleTimeoutSeconds, maxMessageBytes, maxAcceptedConnections.\n"
                  "\n"
                  "Knobs (--knobs, the config's \"knobs\", or POST /admin/knobs while running);\n"
@@ -49,6 +51,8 @@ void Usage() {
                  "  splitReplies N      the next N envelopes go out in splitParts writes (default 3),\n"
                  "                      writeGapMs apart (default 30)\n"
                  "  mergeReplies N      the next N envelopes go out together, a line end apart\n"
+                 "  and the game's: botDelayMs, passDelayMs, botFillSeconds, confirmSeconds,\n"
+                 "  targetScore, seed, roundOverPauseMs, ... (tools/testserver/README.md)\n"
                  "\n"
                  "Example, the forced update: dominoes-testserver --version-android 99.0.0\n"
                  "\n"
@@ -133,6 +137,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--max-runtime") {
             value(v);
             maxRuntime = std::atof(v.c_str());
+        } else if (arg == "--fast") {
+            config.knobs.game.fast = true;
+        } else if (arg == "--seed") {
+            value(v);
+            config.knobs.game.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (arg == "--knobs") {
             value(v);
             if (!testserver::ApplyKnobsJson(v, config.knobs, error)) {

@@ -7,6 +7,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -32,11 +33,13 @@ public:
     game::TimerHandle After(Millis delay, std::function<void()> fire) override {
         auto state = std::make_shared<TimerState>(server.IoContext());
         std::mutex* lock = &mutex;
-        auto run = [state, lock, fire = std::move(fire)](boost::system::error_code ec) {
+        Clock::time_point due = Clock::now() + std::max(delay, Millis(0));
+        auto run = [this, state, lock, due, fire = std::move(fire)](boost::system::error_code ec) {
             if (ec) return;
             std::lock_guard guard(*lock);
             if (state->cancelled) return;
             state->cancelled = true;
+            NoteLateness(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
             fire();
         };
         if (delay <= Millis(0)) {
@@ -59,7 +62,16 @@ public:
 
     void RevokeTokensOf(int userId) override { server.RevokeTokensOf(userId); }
 
+    // Under the service's lock.
+    std::vector<double> lateness;
+
 private:
+    void NoteLateness(double ms) {
+        // Bounded: past a million samples the oldest half goes.
+        if (lateness.size() >= 1000000) lateness.erase(lateness.begin(), lateness.begin() + 500000);
+        lateness.push_back(ms);
+    }
+
     struct TimerState {
         explicit TimerState(asio::io_context& io) : timer(io) {}
         asio::steady_timer timer;
@@ -126,6 +138,28 @@ std::string GameService::RoomsState() {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (game::Room* room : engine->Rooms().All()) list.push_back(room->State());
     return list.dump();
+}
+
+GameService::Lateness GameService::TimerLateness() {
+    std::vector<double> samples;
+    {
+        std::lock_guard lock(mutex);
+        samples = host->lateness;
+    }
+    Lateness out;
+    out.count = samples.size();
+    if (samples.empty()) return out;
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))]; };
+    out.p50 = at(0.50);
+    out.p99 = at(0.99);
+    out.max = samples.back();
+    return out;
+}
+
+void GameService::ResetTimerLateness() {
+    std::lock_guard lock(mutex);
+    host->lateness.clear();
 }
 
 std::string GameService::RoomOf(int userId) {

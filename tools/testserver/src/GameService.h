@@ -37,6 +37,17 @@ public:
     std::string RoomsState();
     // The id of the room `userId` is in, or "".
     std::string RoomOf(int userId);
+    // How late the engine's timers fired (milliseconds past their due time), over the timers
+    // fired since the last reset; for the load benchmark.
+    struct Lateness {
+        std::size_t count = 0;
+        double p50 = 0;
+        double p99 = 0;
+        double max = 0;
+    };
+    Lateness TimerLateness();
+    void ResetTimerLateness();
+
     // Waits (polling the state) until `done` holds for the room of `userId`; false after `timeout`.
     bool WaitForRoom(int userId, const std::function<bool(const nlohmann::json& state)>& done,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10));

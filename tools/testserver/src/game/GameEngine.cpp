@@ -66,6 +66,7 @@ const std::vector<std::string>& GameEngine::Actions() {
 GameEngine::GameEngine(GameHost& host, AccountBook& book) : context(host, book), lobby(context) {
     std::random_device device;
     context.random.Seed((static_cast<std::uint64_t>(device()) << 32) ^ device());
+    context.FollowSeed();
     handlers = {{"joinRoom", &GameEngine::OnJoinRoom},
                 {"roomsRequest", &GameEngine::OnRoomsRequest},
                 {"removeRoom", &GameEngine::OnRemoveRoom},

@@ -229,6 +229,8 @@ private:
     void OnGameOverChoice(Socket& socket, int userId, const std::string& action);
     void RematchCountdownOver();
     void BackToWaiting(bool announce);
+    // Milliseconds until the game-over results had their pause.
+    int GameOverPauseLeft() const;
     void RefundBank();
 
     // Sending.
@@ -275,6 +277,9 @@ private:
     std::map<int, int> totalScore;  // the room's points per user over all its games
     std::optional<GameTable> game;
     std::optional<PendingAnswer> pending;
+    // The latest confirmation or vote that ended: answers that cross its end are not refused.
+    std::optional<PendingAnswer::Kind> lastAnswered;
+    Clock::time_point lastAnsweredAt{};
     std::optional<RoundDeal> nextDeal;
     std::optional<int> nextLeader;
     std::vector<StepTrigger> triggers;

@@ -265,11 +265,18 @@ void Room::OnAnswer(Socket& socket, int userId, bool yes, const std::string& act
         return context.Refuse(&socket, action, data, "not asked");
     }
     if (phase == RoomPhase::GameOver && yes && settings.isPublic) return OnGameOverChoice(socket, userId, action);
+    // An answer that crossed the end of its question (a partner's start, a vote already decided).
+    bool crossed = lastAnswered && context.host.Now() - lastAnsweredAt < std::chrono::seconds(5) &&
+                   (*lastAnswered == PendingAnswer::Kind::TeamRound || *lastAnswered == PendingAnswer::Kind::CancelVote ||
+                    *lastAnswered == PendingAnswer::Kind::RoundStart);
+    if (crossed) return;
     context.Refuse(&socket, action, data, std::string("nothing to answer: ") + PhaseName(phase));
 }
 
 void Room::CheckAnswers() {
     if (!pending) return;
+    lastAnswered = pending->kind;
+    lastAnsweredAt = context.host.Now();
     auto asked = AskedMembers();
     bool all = std::all_of(asked.begin(), asked.end(), [](Member* m) { return m->answered; });
     bool anyNo = std::any_of(asked.begin(), asked.end(), [](Member* m) { return m->answered && !m->accepted; });
@@ -295,6 +302,8 @@ void Room::CheckAnswers() {
 
 void Room::ConfirmationTimedOut() {
     if (!pending) return;
+    lastAnswered = pending->kind;
+    lastAnsweredAt = context.host.Now();
     switch (pending->kind) {
         case PendingAnswer::Kind::GameStart: return CancelStart();
         case PendingAnswer::Kind::RoundStart:
@@ -624,8 +633,13 @@ void Room::OnGameOverChoice(Socket& socket, int userId, const std::string& actio
     // Its scene reloads after the choice and asks for the whole state.
     context.sockets.Mute(socket.id);
     if (action == "newGame") {
+        int wait = GameOverPauseLeft();
         BackToWaiting(false);
-        return RequestGameStart(nullptr, userId);
+        // The confirmation goes out once the results had their pause.
+        Arm(pauseTimer, wait, [this, userId] {
+            if (phase == RoomPhase::Waiting) RequestGameStart(nullptr, userId);
+        });
+        return;
     }
     if (action == "gamePrestart") return BackToWaiting(true);
     bool all = true;
@@ -644,13 +658,21 @@ void Room::RematchCountdownOver() {
     std::vector<int> gone;
     for (const auto& m : members)
         if (m->Present() && !m->choseAtGameOver) gone.push_back(m->userId);
+    int wait = GameOverPauseLeft();
     BackToWaiting(false);
     for (int id : gone) {
         Leave(id);
         if (closed) return;
     }
     if (PresentHumans() == 0) return Close();
-    StartFillTimer();
+    // Until the next game starts, a reloaded scene gets the waiting room.
+    Arm(pauseTimer, wait, [this] { StartFillTimer(); });
+}
+
+int Room::GameOverPauseLeft() const {
+    if (!game) return 0;
+    auto due = game->gameOverAt + Millis(context.Knobs().gameOverPauseMs) + SocketTable::WRITE_MARGIN;
+    return static_cast<int>(std::max<long long>(0, std::chrono::duration_cast<Millis>(due - context.host.Now()).count()));
 }
 
 void Room::BackToWaiting(bool announce) {

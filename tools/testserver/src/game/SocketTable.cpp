@@ -97,6 +97,8 @@ void SocketTable::Flush(std::uint64_t id) {
 
 void SocketTable::Released(Socket& socket, const std::string& action, Clock::time_point now) {
     GameKnobs knobs = host.TakeKnobs([](GameKnobs&) {});
+    // The pause counts from when the results reach the client: a little is added for their write.
+    now += WRITE_MARGIN;
     if (action == "roundOver") {
         socket.roundOverHadTable = socket.tableShown;
         socket.holdUntil = now + Millis(socket.tableShown ? knobs.roundOverPauseMs : knobs.noTablePauseMs);

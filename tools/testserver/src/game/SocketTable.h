@@ -41,6 +41,7 @@ class SocketTable {
 public:
     // A client may queue at most this many room messages; beyond that they are dropped (noted).
     static constexpr std::size_t MAX_QUEUED = 10000;
+    static constexpr Millis WRITE_MARGIN{100};
 
     explicit SocketTable(GameHost& host) : host(host) {}
 
