@@ -165,6 +165,14 @@ public:
     // The recorded bytes waiting to be sent; none before a recording stops or after a send.
     const std::optional<std::vector<std::uint8_t>>& VoiceMessageData() const { return voiceMessageData; }
 
+    // Chat and the options panel.
+    // Opens the table's chat (its model made on first use).
+    void OnChatButtonClicked();
+    // Opens the options panel, in the manager's layout for the manager of a private room.
+    void OnNavigationButtonClicked();
+    // The table's chat view, made at scene start.
+    engine::Ptr<UI::PublicChatView> ChatView() const { return chatView; }
+
     // IGameplayContext.
     int UserId() const override { return userId; }
     void SetUserId(int value) override { userId = value; }
@@ -234,6 +242,7 @@ private:
     void OpenRoomDialog(const engine::Ptr<UI::RoomManagmentView>& dialog);
     // Whether the active player's turn is the local seat's and its hand holds an exposed tile.
     bool HandCanPlay() const;
+    void CreateChat();
     void ShowSceneButtons();
     void ChooseSkins();
     void BuildHandlers();
@@ -249,6 +258,7 @@ private:
     HandlerTable serverEventsHandler;
     UserTeams userTeam;
     int giftReceiverId = 0;
+    engine::Ptr<UI::PublicChatView> chatView;
     std::unique_ptr<Common::Chat::VoiceMessage> voiceMessage;
     std::optional<std::vector<std::uint8_t>> voiceMessageData;
 

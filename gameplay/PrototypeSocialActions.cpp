@@ -1,5 +1,7 @@
-// The table controller's gifts: a seat's gift button chooses the receiver, and the gift panel's
-// send request pays and sends.
+// The table controller's chat, gifts and options panel: the chat view made at scene start, the
+// chat and gift buttons (a seat's gift button chooses the receiver), the gift panel's send
+// request that pays and sends, and the options panel.
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/economics/CurrencyCode.h"
 #include "foundation/economics/ICurrency.h"
@@ -8,11 +10,42 @@
 #include "server/account/ApplicationManager.h"
 #include "server/data/GiftSendData.h"
 #include "server/link/ServerBase.h"
+#include "ui/lobby/chat/ChatFactory.h"
+#include "ui/lobby/chat/ChatNotificator.h"
+#include "ui/lobby/chat/ChatViewData.h"
+#include "ui/lobby/chat/PublicChatView.h"
+#include "ui/table/GiftTableView.h"
+#include "ui/table/NavigateButtonsView.h"
 #include "ui/table/UserView.h"
 
 namespace Tessary::Gameplay {
 
 using Container::ContainerManager;
+
+namespace {
+
+std::shared_ptr<Application::ApplicationManager> Manager() {
+    return ContainerManager::Contains<Application::ApplicationManager>()
+               ? ContainerManager::Get<Application::ApplicationManager>()
+               : nullptr;
+}
+
+}  // namespace
+
+void Prototype::CreateChat() {
+    chatView = UI::ChatFactory::GetChatView(parent.Get());
+    UI::PublicChatView* chat = chatView.Get();
+    if (!chat) return;
+    if (UI::ChatNotificator* badge = chatNotificator.Get()) chat->ChatClosed.Add(badge, &UI::ChatNotificator::OnChatClosed);
+}
+
+void Prototype::OnChatButtonClicked() {
+    if (!chatViewData) {
+        chatViewData = std::make_shared<UI::ChatViewData>(
+            [this](const std::string& userName, const std::string& text) { SendChatMessage(userName, text); });
+    }
+    if (UI::PublicChatView* chat = chatView.Get()) chat->Show(chatViewData);
+}
 
 void Prototype::OnGiftClicked(int viewerIndex) {
     giftReceiverId = 0;
@@ -25,7 +58,11 @@ void Prototype::OnGiftClicked(int viewerIndex) {
             }
     }
     // A gift to nobody would go out as receiver 0.
-    if (giftReceiverId == 0) engine::Log::Warning(engine::Format("No player sits in seat {0} to take a gift", viewerIndex));
+    if (giftReceiverId == 0) {
+        engine::Log::Warning(engine::Format("No player sits in seat {0} to take a gift", viewerIndex));
+        return;
+    }
+    if (UI::GiftTableView* gifts = giftTableView.Get()) gifts->Show();
 }
 
 bool Prototype::OnGiftButtonClcked(int priceAmount, const std::string& type) {
@@ -35,10 +72,9 @@ bool Prototype::OnGiftButtonClcked(int priceAmount, const std::string& type) {
         engine::Log::Warning(engine::Format("The gift's receiver {0} is not seated; nothing sent", giftReceiverId));
         return true;
     }
-    if (ContainerManager::Contains<Application::ApplicationManager>()) {
-        auto account = ContainerManager::Get<Application::ApplicationManager>()->PlayerAccount();
+    if (auto manager = Manager()) {
         std::shared_ptr<Common::Economics::ICurrency> coins;
-        if (const auto& currencies = account->Currencies())
+        if (const auto& currencies = manager->PlayerAccount()->Currencies())
             for (const auto& currency : *currencies)
                 if (currency && currency->CurrencyCode() == Common::Economics::CurrencyCode::coins) {
                     coins = currency;
@@ -53,7 +89,14 @@ bool Prototype::OnGiftButtonClcked(int priceAmount, const std::string& type) {
     gift.receiverId = giftReceiverId;
     if (auto server = ContainerManager::Get<Server::ServerBase>())
         server->Send(Server::RequestCode::sendGift, Common::Serialization::JsonSerializer::Serialize(gift));
+    if (UI::GiftTableView* gifts = giftTableView.Get()) gifts->Hide();
     return true;
+}
+
+void Prototype::OnNavigationButtonClicked() {
+    auto manager = Manager();
+    bool managerLayout = userId == roomManagerId && manager && manager->PrivateRoom;
+    if (UI::NavigateButtonsView* panel = navigateButtonsView.Get()) panel->Show(managerLayout);
 }
 
 }  // namespace Tessary::Gameplay

@@ -9,6 +9,7 @@
 #include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
 #include "scenes/menu/LobbyWidgets.h"
+#include "scenes/table/SocialPanels.h"
 #include "scenes/table/TablePanels.h"
 #include "ui/table/BoneyardTemplates.h"
 #include "ui/table/CustomGrid.h"
@@ -218,6 +219,12 @@ void BuildGameScene(engine::Scene&) {
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
 
     BuildRoundPanels(canvas, prototype);
+    // The chat, gifts and options: their buttons over the table, their panels with the others.
+    GameObject* panels = canvas->FindChild("Panels");
+    GameObject* buttons = GameObject::Create("TableButtons", canvas);
+    buttons->Transform().Stretch();
+    buttons->SetSiblingIndex(panels->SiblingIndex());
+    table::BuildSocialPanels(buttons, panels, prototype);
 
     // The sounds and bursts the handlers and views play by id, registered while the scene lives.
     Common::Effects::Catalog::EffectsCatalog::CreateSystem();
