@@ -34,6 +34,7 @@
 #include "gameplay/handlers/GameProgressHandler.h"
 #include "gameplay/handlers/GameStartHandler.h"
 #include "gameplay/handlers/GiftSendHandler.h"
+#include "gameplay/handlers/IResultsHandler.h"
 #include "gameplay/handlers/PassStepHandler.h"
 #include "gameplay/handlers/RebuyHandler.h"
 #include "gameplay/handlers/RegenRoomHandler.h"
@@ -401,6 +402,16 @@ void Prototype::Unsubscribe() {
 
 void Prototype::DisposeHandler(Server::RequestCode requestCode) {
     if (auto* handler = serverEventsHandler.Find(Common::Serialization::EnumToString(requestCode))) handler->Dispose();
+}
+
+void Prototype::SettleResults() {
+    bool pending = false;
+    for (const char* key : {"roundOver", "gameOver"})
+        if (auto* results = dynamic_cast<Handlers::IResultsHandler*>(serverEventsHandler.Find(key)))
+            pending = results->CancelPendingShows() || pending;
+    DisposeHandler(Server::RequestCode::roundOver);
+    DisposeHandler(Server::RequestCode::gameOver);
+    if (pending) ResetTable();
 }
 
 }  // namespace Tessary::Gameplay

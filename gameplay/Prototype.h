@@ -228,6 +228,7 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
     void DisposeHandler(Server::RequestCode requestCode) override;
+    void SettleResults() override;
 
     // Seconds after a Reset at which the seat views by id are let go.
     static constexpr double USER_VIEWERS_RESET_SECONDS = 0.9;

@@ -2,6 +2,7 @@
 
 #include "server/data/Hand.h"
 #include "server/data/Player.h"
+#include "server/data/StepData.h"
 #include "server/data/Tile.h"
 
 #include <algorithm>
@@ -74,6 +75,30 @@ std::optional<int> TopPip(const TileList& vertical) {
 std::optional<int> BottomPip(const TileList& vertical) {
     if (const auto* tile = Last(vertical)) return tile->T;
     return std::nullopt;
+}
+
+bool MeetsItsEnd(const ::Server::Data::StepData& step, const TileList& horizontal, const TileList& vertical) {
+    const GameSide side = step.side;
+    if (side == GameSide::N) return true;
+    if (!step.tile) return false;
+    const ::Server::Data::Tile& tile = *step.tile;
+    if (!Empty(horizontal) && (side == GameSide::L || side == GameSide::R))
+        return side == GameSide::L ? LeftPip(horizontal) == tile.T : RightPip(horizontal) == tile.B;
+    if (!Empty(vertical) && (side == GameSide::T || side == GameSide::B))
+        return side == GameSide::T ? TopPip(vertical) == tile.T : BottomPip(vertical) == tile.B;
+    return true;
+}
+
+TileList& LineFor(GameSide side, TileList& horizontal, TileList& vertical) {
+    return side == GameSide::T || side == GameSide::B ? vertical : horizontal;
+}
+
+void Lay(TileList& line, GameSide side, std::shared_ptr<::Server::Data::Tile> tile) {
+    if (!line) return;
+    if (side == GameSide::L || side == GameSide::T)
+        line->insert(line->begin(), std::move(tile));
+    else
+        line->push_back(std::move(tile));
 }
 
 }  // namespace Tessary::Gameplay::TableMirror

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameplay/IGameplayContext.h"
+#include "server/data/GameSide.h"
 
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 namespace Server::Data {
 class Hand;
 class Player;
+class StepData;
 class Tile;
 }  // namespace Server::Data
 
@@ -45,6 +47,16 @@ std::optional<int> LeftPip(const TileList& horizontal);
 std::optional<int> RightPip(const TileList& horizontal);
 std::optional<int> TopPip(const TileList& vertical);
 std::optional<int> BottomPip(const TileList& vertical);
+
+// Whether a step's tile meets the open pip of the end it goes to: L and R on a horizontal line
+// with tiles, T and B on a vertical line with tiles. Other sides, and an end whose line is
+// empty, have nothing to meet; a pass (N) always fits, any other step without a tile never does.
+bool MeetsItsEnd(const ::Server::Data::StepData& step, const TileList& horizontal, const TileList& vertical);
+// The line a tile laid at `side` goes into: the vertical one for T and B, the horizontal one for
+// every other side.
+TileList& LineFor(GameSide side, TileList& horizontal, TileList& vertical);
+// Lays `tile` into its line at `side`: L and T at the front, every other side at the back.
+void Lay(TileList& line, GameSide side, std::shared_ptr<::Server::Data::Tile> tile);
 
 }  // namespace TableMirror
 }  // namespace Tessary::Gameplay

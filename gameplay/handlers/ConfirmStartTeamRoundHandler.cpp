@@ -12,6 +12,8 @@
 namespace Tessary::Gameplay::Handlers {
 
 void ConfirmStartTeamRoundHandler::Handle(const std::string& data) {
+    // The last round's results, still to show, give way to the next round's question.
+    gameplayContext.SettleResults();
     auto confirm = RequireRecord<::Server::Data::ConfirmRoundData>(data, "teamRoundConfirmation");
     if (!confirm) return;
     const std::string team = std::to_string(confirm->id);

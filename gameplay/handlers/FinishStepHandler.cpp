@@ -23,21 +23,6 @@ namespace {
 using ::Server::Data::StepData;
 using ::Server::Data::Tile;
 
-// Whether the step's tile meets the open pip of its end (an end without tiles has nothing to
-// meet). A step at an end with no tile never fits.
-bool MeetsItsEnd(const StepData& step, const TileList& horizontal, const TileList& vertical) {
-    const GameSide side = step.side;
-    if (side == GameSide::N) return true;
-    if (!step.tile) return false;
-    const Tile& tile = *step.tile;
-    if (horizontal && !horizontal->empty() && (side == GameSide::L || side == GameSide::R))
-        return side == GameSide::L ? TableMirror::LeftPip(horizontal) == tile.T
-                                   : TableMirror::RightPip(horizontal) == tile.B;
-    if (vertical && !vertical->empty() && (side == GameSide::T || side == GameSide::B))
-        return side == GameSide::T ? TableMirror::TopPip(vertical) == tile.T : TableMirror::BottomPip(vertical) == tile.B;
-    return true;
-}
-
 void RemoveFromHand(::Server::Data::Player& player, const Tile& tile) {
     if (!player.hand || !player.hand->tiles) return;
     auto& tiles = *player.hand->tiles;
@@ -81,22 +66,19 @@ void FinishStepHandler::Handle(const std::string& data) {
         return;
     }
     EndEveryTurn(gameplayContext);
-    if (!MeetsItsEnd(*step, horizontal, vertical)) {
+    if (!TableMirror::MeetsItsEnd(*step, horizontal, vertical)) {
         engine::Log::Error("wrong tile");
         return;
     }
     if (step->side == GameSide::N) return;  // a pass: nothing is laid
 
     const std::shared_ptr<Tile>& tile = step->tile;
-    TileList& line = step->side == GameSide::T || step->side == GameSide::B ? vertical : horizontal;
+    TileList& line = TableMirror::LineFor(step->side, horizontal, vertical);
     if (!line || TableMirror::Holds(line, *tile)) {
         engine::Log::Error("wrong tile");
         return;
     }
-    if (step->side == GameSide::L || step->side == GameSide::T)
-        line->insert(line->begin(), tile);
-    else
-        line->push_back(tile);
+    TableMirror::Lay(line, step->side, tile);
 
     Common::EventsSystem::EventHolder<GameplayEvents>::Dispatcher().Broadcast<GameplayEvents::FinishStep>(tile);
     tile->isMine = true;

@@ -6,14 +6,18 @@
 #include "server/data/RoomData.h"
 #include "server/data/StartGameData.h"
 #include "server/link/ServerBase.h"
+#include "ui/table/GameOverView.h"
 #include "ui/table/confirmation/RoundConfirmationView.h"
 #include "ui/table/room/PrebattleView.h"
 
 namespace Tessary::Gameplay::Handlers {
 
 void GamePrestartHandler::Handle(const std::string& data) {
+    // The game's results, still to show, give way to the waiting room.
+    gameplayContext.SettleResults();
     if (auto* view = roundConfirmationView.Get()) view->Hide();
     Common::Economics::EconomicsHelper::UpdateCurrency();
+    if (auto* view = gameOverView.Get()) view->Hide();
     if (gameplayContext.TableView()) {
         engine::Log::Error("wrong start");
         return;

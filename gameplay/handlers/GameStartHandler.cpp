@@ -6,6 +6,7 @@
 #include "gameplay/handlers/HandlerSupport.h"
 #include "server/data/RoomData.h"
 #include "server/data/StartGameData.h"
+#include "ui/table/GameOverView.h"
 #include "ui/table/RoundOverView.h"
 #include "ui/table/TableView.h"
 #include "ui/table/room/PrebattleView.h"
@@ -23,6 +24,8 @@ engine::Signal<>& GameStartHandler::RoundOverHide() {
 }
 
 void GameStartHandler::Handle(const std::string& data) {
+    // The last round's results, still to show, give way to this round.
+    gameplayContext.SettleResults();
     SetActive(prebattleButton, false);
     RoundOverHide().Raise();
     Prototype::GameState() = GameState::Game;
@@ -32,6 +35,7 @@ void GameStartHandler::Handle(const std::string& data) {
     SetActive(statsView, true);
     gameplayContext.SetRound(gameplayContext.Round() + 1);
     if (auto* view = roundOverView.Get()) view->Hide();
+    if (auto* view = gameOverView.Get()) view->Hide();
     if (auto* view = prebattleView.Get()) view->Hide();
 
     gameplayContext.SetUsers(std::make_shared<PlayerList::element_type>());

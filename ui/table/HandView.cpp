@@ -166,6 +166,8 @@ void HandView::Hide() {
     for (const auto& handle : tiles) {
         TileView* view = handle.Get();
         if (!view || !view->GetGameObject().CompareTag("Domino Tile")) continue;
+        // A tile thrown off the screen at the round's end flies on and goes when it lands.
+        if (RoundOverView::FlyingAway(view->GetGameObject())) continue;
         if (parked) view->GetGameObject().SetParent(parked);
         engine::GameObject::Destroy(&view->GetGameObject(), 3.0);
     }
