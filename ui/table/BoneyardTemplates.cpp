@@ -27,32 +27,31 @@ Text* Title(GameObject* parent, glm::vec2 size, glm::vec2 at, float fontSize, co
     text->Transform().anchoredPosition = at;
     auto* localized = text->GetGameObject().AddComponent<Localization::LocalizedText>();
     localized->textId = "ID_BONEYARD";
-    localized->text = engine::Ptr<Text>(text);
     return text;
 }
 
 void BuildDominosStack(GameObject& root) {
     root.SetName("DominosStack");
-    root.Transform().sizeDelta = {980.0f, 360.0f};
+    root.Transform().sizeDelta = {700.0f, 360.0f};
     auto* panel = GameObject::Create("Panel", &root);
     panel->Transform().Stretch();
-    auto* content = Widgets::MakePanel(panel, "Content", Color::Bytes(40, 28, 20, 235), {980.0f, 360.0f});
+    auto* content = Widgets::MakePanel(panel, "Content", Color::Bytes(40, 28, 20), {700.0f, 360.0f});
     GameObject* contentObject = &content->GetGameObject();
     contentObject->Transform().anchoredPosition = {DominosStackView::HIDDEN_X, 0.0f};
 
-    Title(contentObject, {600.0f, 44.0f}, {0.0f, 145.0f}, 34.0f, Color::White());
+    Title(contentObject, {360.0f, 44.0f}, {0.0f, 145.0f}, 34.0f, Color::White());
     auto* closed = Widgets::MakeText(contentObject, "ClosedAmount", "", 30.0f, {100.0f, 44.0f},
                                      Color::Bytes(255, 204, 72), engine::TextAlignment::Right);
-    closed->Transform().anchoredPosition = {330.0f, 145.0f};
+    closed->Transform().anchoredPosition = {215.0f, 145.0f};
     closed->richText = false;
     auto* count = Widgets::MakeText(contentObject, "StackAmountCount", std::to_string(BoneyardTemplates::TILE_BUTTONS),
                                     20.0f, {60.0f, 30.0f});
     count->GetGameObject().SetActive(false);
     auto* close = Widgets::MakeButton(contentObject, "Close", "X", {56.0f, 56.0f});
-    close->GetGameObject().Transform().anchoredPosition = {440.0f, 145.0f};
+    close->GetGameObject().Transform().anchoredPosition = {305.0f, 145.0f};
 
     auto* tiles = GameObject::Create("Tiles", contentObject);
-    tiles->Transform().sizeDelta = {980.0f, 260.0f};
+    tiles->Transform().sizeDelta = {700.0f, 260.0f};
     tiles->Transform().anchoredPosition = {0.0f, -35.0f};
     auto* view = root.AddComponent<DominosStackView>();
     engine::Ptr<DominosStackView> handle(view);

@@ -227,7 +227,6 @@ TileView* HandView::MakeTileView(glm::vec3 at, engine::GameObject* parent) {
         return nullptr;
     }
     engine::RectTransform& t = copy->Transform();
-    t.SetWorldRotation(0.0f);
     t.SetPosition({at.x, at.y});
     t.localZ = at.z;
     view->SetIsTemplate(false);

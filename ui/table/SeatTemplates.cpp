@@ -69,11 +69,11 @@ SeatPlan PlanOf(SeatKind kind) {
                     {-565, 12}, {330, 120}};
         case SeatKind::Left:
             return {"UserView Left", SeatTemplates::SeatSize(kind), {0, 265}, 90, {0, 198}, {0, 170},
-                    {0, 146}, {80, 285}, {70, 245}, {0.0f, 1.0f}, {0, -145}, -90.0f, Color::Bytes(120, 190, 90),
+                    {0, 146}, {80, 285}, {115, 200}, {0.0f, 1.0f}, {0, -145}, -90.0f, Color::Bytes(120, 190, 90),
                     {0, 230}, {210, 190}};
         case SeatKind::Right:
             return {"UserView Right", SeatTemplates::SeatSize(kind), {0, 265}, 90, {0, 198}, {0, 170},
-                    {0, 146}, {-80, 285}, {-70, 245}, {1.0f, 1.0f}, {0, -145}, 90.0f, Color::Bytes(190, 110, 200),
+                    {0, 146}, {-80, 285}, {-115, 200}, {1.0f, 1.0f}, {0, -145}, 90.0f, Color::Bytes(190, 110, 200),
                     {0, 230}, {210, 190}};
     }
     return {};
@@ -99,7 +99,6 @@ Text* PlainLabel(GameObject* parent, const std::string& name, float fontSize, gl
 void Localize(Text* text, const std::string& textId) {
     auto* localized = text->GetGameObject().AddComponent<Localization::LocalizedText>();
     localized->textId = textId;
-    localized->text = engine::Ptr<Text>(text);
 }
 
 void BuildHandTile(GameObject& root, bool local) {
@@ -134,6 +133,7 @@ HandView* BuildHand(GameObject* seat, const SeatPlan& plan, SeatKind kind, UserV
     handObject->Transform().anchoredPosition = plan.hand;
     handObject->Transform().localRotation = plan.handRotation;
     auto* hand = handObject->AddComponent<HandView>();
+    hand->SetObjectToHide(handObject);
     const bool local = kind == SeatKind::Bottom;
     hand->isOpponent = !local;
     hand->userView = engine::Ptr<UserView>(user);
@@ -180,6 +180,7 @@ BubbleView* BuildBubble(GameObject* seat, const SeatPlan& plan) {
     play->GetGameObject().SetActive(false);
     auto* source = object->AddComponent<engine::AudioSource>();
     auto* bubble = object->AddComponent<BubbleView>();
+    bubble->SetObjectToHide(object);
     bubble->_text = engine::Ptr<Text>(text);
     bubble->_playButton = engine::Ptr<engine::Button>(play);
     bubble->_audioSouce = engine::Ptr<engine::AudioSource>(source);
@@ -197,9 +198,9 @@ ProgressBarView* BuildTimer(GameObject* seat, const SeatPlan& plan) {
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->raycastTarget = false;
     auto* bar = object->AddComponent<ProgressBarView>();
-    bar->progressBarViewImage = engine::Ptr<engine::Image>(fill);
-    // The bar starts hidden, before it is ever created: it is its own object to show and hide.
+    // Set here: the view is made while hidden, before it could find its own object.
     bar->SetObjectToHide(object);
+    bar->progressBarViewImage = engine::Ptr<engine::Image>(fill);
     object->SetActive(false);
     return bar;
 }
@@ -227,6 +228,7 @@ void BuildSeat(GameObject& root, SeatKind kind) {
     avatarObject->Transform().anchoredPosition = plan.avatar;
     Label(avatarObject, "Picture", "\U0001F464", plan.avatarSize * 0.55f, glm::vec2(plan.avatarSize), {0, 0});
     auto* avatar = avatarObject->AddComponent<UserAvatarView>();
+    avatar->SetObjectToHide(avatarObject);
     avatar->avatarIcon = engine::Ptr<engine::Image>(avatarImage);
     user->userAvatarView = engine::Ptr<UserAvatarView>(avatar);
     auto* badge = Widgets::MakeImage(avatarObject, "TotalBadge", "Circle", {44.0f, 44.0f}, GOLD);
