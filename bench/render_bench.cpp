@@ -1,5 +1,6 @@
-// Frame costs of the interface: layout, drawing (walk only, and into a software surface) and
-// pointer hit tests, over a scene shaped like a full table (a grid of tiles, labels, panels).
+// Frame costs of the interface: layout, drawing (recording only, and into a software surface:
+// a whole frame, a frame in which one tile moves, an unchanged frame) and pointer hit tests, over
+// a scene shaped like a full table (a skin, four seats, 28 tiles, labels, panels).
 #include "engine/render/CanvasRenderer.h"
 #include "engine/ui/DrawnSprites.h"
 #include "engine/core/Engine.h"
@@ -36,9 +37,17 @@ struct Table {
         for (int up = 0; up <= 6; ++up)
             for (int down = up; down <= 6; ++down)
                 engine::Widgets::MakeImage(hand, "Tile", engine::DrawnSprites::TileName(1, up, down), {96, 192});
+        moving = engine::Widgets::MakeImage(canvas, "Moving", engine::DrawnSprites::TileName(1, 6, 6), {96, 192});
+        moving->Transform().anchoredPosition = {0.0f, 380.0f};
         engine.Step(1.0 / 60);
     }
+    // Moves the free tile a few pixels, back and forth.
+    void MoveTile() {
+        auto& position = moving->Transform().anchoredPosition;
+        position.x = position.x > 300.0f ? -300.0f : position.x + 7.0f;
+    }
     engine::Engine engine;
+    engine::Image* moving = nullptr;
 };
 
 void BM_Layout(benchmark::State& state) {
@@ -47,24 +56,64 @@ void BM_Layout(benchmark::State& state) {
 }
 BENCHMARK(BM_Layout);
 
+// Recording and replaying a whole frame into a target that draws nothing.
 void BM_DrawWalk(benchmark::State& state) {
     Table table;
     engine::NullRenderTarget target;
     engine::CanvasRenderer renderer;
-    for (auto _ : state) renderer.Render(table.engine.Scenes(), target);
+    for (auto _ : state) {
+        renderer.Invalidate();
+        renderer.Render(table.engine.Scenes(), target);
+    }
     state.counters["triangles"] = target.triangles;
 }
 BENCHMARK(BM_DrawWalk);
 
-void BM_DrawSoftware720p(benchmark::State& state) {
-    engine::Screen::SetSize(1280, 720);
-    Table table;
-    engine::SurfaceRenderTarget target(1280, 720);
-    engine::CanvasRenderer renderer;
-    for (auto _ : state) renderer.Render(table.engine.Scenes(), target);
+// A whole frame drawn in software (every frame redrawn, as when everything changed).
+void WholeFrames(benchmark::State& state, int width, int height) {
+    engine::Screen::SetSize(width, height);
+    {
+        Table table;
+        engine::SurfaceRenderTarget target(width, height);
+        engine::CanvasRenderer renderer;
+        for (auto _ : state) {
+            renderer.Invalidate();
+            renderer.Render(table.engine.Scenes(), target);
+        }
+        state.counters["textureMB"] = static_cast<double>(target.CachedTextureBytes()) / (1024.0 * 1024.0);
+    }
     engine::Screen::SetSize(1920, 1080);
 }
+void BM_DrawSoftware720p(benchmark::State& state) { WholeFrames(state, 1280, 720); }
 BENCHMARK(BM_DrawSoftware720p)->Unit(benchmark::kMillisecond);
+void BM_FullFrame1080p(benchmark::State& state) { WholeFrames(state, 1920, 1080); }
+BENCHMARK(BM_FullFrame1080p)->Unit(benchmark::kMillisecond);
+
+// A frame in which one tile moved: only the rectangles it left and reached are redrawn.
+void BM_MovingTile1080p(benchmark::State& state) {
+    Table table;
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    renderer.Render(table.engine.Scenes(), target);
+    long long area = 0;
+    for (auto _ : state) {
+        table.MoveTile();
+        renderer.Render(table.engine.Scenes(), target);
+        for (const auto& r : renderer.LastDamage()) area += r.Area();
+    }
+    state.counters["redrawn"] = static_cast<double>(area) / static_cast<double>(state.iterations()) / (1920.0 * 1080.0);
+}
+BENCHMARK(BM_MovingTile1080p)->Unit(benchmark::kMillisecond);
+
+// A frame the same as the last one: recorded, compared, and nothing drawn.
+void BM_UnchangedFrame1080p(benchmark::State& state) {
+    Table table;
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    renderer.Render(table.engine.Scenes(), target);
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.Render(table.engine.Scenes(), target));
+}
+BENCHMARK(BM_UnchangedFrame1080p)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State& state) {
     Table table;

@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An envelope's data is read by a second parse.
     try {
         auto package = JsonSerializer::Deserialize<Tessary::Server::Package>(text);
-        ReadAndRewrite<std::shared_ptr<Server::Data::GameProgressData>>(package.data);
-        ReadAndRewrite<std::shared_ptr<Server::Data::RoomsData>>(package.data);
-        ReadAndRewrite<std::shared_ptr<Server::Data::StepData>>(package.data);
+        ReadAndRewrite<std::shared_ptr<Server::Data::GameProgressData>>(package.data.Text());
+        ReadAndRewrite<std::shared_ptr<Server::Data::RoomsData>>(package.data.Text());
+        ReadAndRewrite<std::shared_ptr<Server::Data::StepData>>(package.data.Text());
     } catch (const JsonException&) {
     }
     return 0;

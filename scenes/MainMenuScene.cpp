@@ -6,6 +6,7 @@
 #include "foundation/gui/ViewersController.h"
 #include "scenes/menu/LobbyPanels.h"
 #include "scenes/menu/LobbyWidgets.h"
+#include "scenes/menu/SettingsPanels.h"
 #include "ui/lobby/LobbySprites.h"
 #include "ui/lobby/menu/MainMenuView.h"
 
@@ -64,10 +65,13 @@ void BuildMainMenuScene(engine::Scene&) {
     menu->multiplayerSettingsView = engine::Ptr<Tessary::UI::MultiplayerSettingsView>(multiplayer);
     menu->roomsView = engine::Ptr<Tessary::UI::RoomsView>(
         multiplayer->GetGameObject().GetComponentInChildren<Tessary::UI::RoomsView>(true));
+    SettingsButton(controller, SettingsPanel(panels, menu));
 
     engine::Text* error = Widgets::MakeText(canvas, "ErrorText", "", 44, {1600, 80}, engine::Color::Bytes(255, 150, 130));
     error->Transform().Place({0.5f, 0.0f}, {1600, 80}, {0, 70});
     menu->errorText = engine::Ptr<engine::Text>(error);
+    // Over everything: it opens over the settings as well as over the menu.
+    SignInPanel(canvas);
 
     // Last: its registry is built when it is created, from the views already below it.
     canvas->AddComponent<Common::GUI::ViewersController>();

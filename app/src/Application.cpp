@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/SceneDump.h"
 #include "engine/ui/LayoutSystem.h"
@@ -51,10 +52,11 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
         ++frames;
         if (window) {
             if (!window->RunFrame(seconds)) break;
+            window->WaitForNextFrame(now + frame);
         } else {
             engine.Step(seconds);
+            std::this_thread::sleep_until(now + frame);
         }
-        std::this_thread::sleep_until(now + frame);
     }
 }
 
@@ -69,6 +71,7 @@ void DrawFrameNow(engine::Engine& engine) {
 void ApplySettings(const AppSettings& settings) {
     engine::Log::SetSinkLevel(settings.logLevel);
     platform::DataFolder::SetPath(settings.dataDir);
+    engine::Sprites::SetDiskCache(platform::DataFolder::Path() / "sprites");
     if (!settings.caFile.empty()) platform::TlsTrust::SetExtraCaFile(settings.caFile.string());
     if (!settings.server.empty()) Tessary::Server::GoConnector::IP() = settings.server;
     if (settings.tcpPort) Tessary::Server::GoConnector::PORT() = std::to_string(*settings.tcpPort);

@@ -20,6 +20,10 @@ std::string WithLineBreaks(std::string text) {
 
 }  // namespace
 
+LocalizedText::LocalizedText() {
+    if (auto manager = LocalizationManager::Registered()) madeInLanguage = manager->CurrentLanguage();
+}
+
 void LocalizedText::SetTextId(const std::string& value) {
     textId = value;
     LoadText();
@@ -43,6 +47,12 @@ void LocalizedText::Init(engine::Text* widget) {
 
 void LocalizedText::OnCreated() {
     managerRegistered = LocalizationManager::ManagerRegistered().Add(this, &LocalizedText::OnManagerRegistered);
+    // From creation on, not only once started; and a text whose page showed only after a
+    // language change must not come up in the language it was built in.
+    if (auto manager = LocalizationManager::Registered()) {
+        languageChanged = manager->LangaugeChanged.Add(this, &LocalizedText::LoadText);
+        if (!madeInLanguage.empty() && manager->CurrentLanguage() != madeInLanguage) LoadText();
+    }
 }
 
 void LocalizedText::OnStart() {

@@ -20,6 +20,10 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 }  // namespace
 
+LocalizedTextWithValue::LocalizedTextWithValue() {
+    if (auto manager = LocalizationManager::Registered()) madeInLanguage = manager->CurrentLanguage();
+}
+
 void LocalizedTextWithValue::SetValueInText(const std::string& value) {
     valueInText = value;
     LoadText();
@@ -49,6 +53,15 @@ void LocalizedTextWithValue::OverrideLocalizedText() {
     LocalizationID = plain->TextId();
     textAllCaps = plain->TextAllCaps();
     engine::GameObject::Destroy(plain);
+}
+
+void LocalizedTextWithValue::OnCreated() {
+    // From creation on, not only once started; and a label whose page showed only after a
+    // language change must not come up in the language it was built in.
+    if (auto manager = LocalizationManager::Registered()) {
+        languageChanged = manager->LangaugeChanged.Add(this, &LocalizedTextWithValue::LoadText);
+        if (!madeInLanguage.empty() && manager->CurrentLanguage() != madeInLanguage) LoadText();
+    }
 }
 
 void LocalizedTextWithValue::OnStart() {

@@ -12,10 +12,14 @@ namespace Tessary::Localization {
 // Shows the translation of a text id with one value in it ("Games played: {0}") and follows
 // language changes. With a non-empty _replacableValue set in the scene, that value replaces every
 // "{0}" instead of ValueInText. A translation whose placeholders do not fit is shown unformatted,
-// with a warning. Subscribes to the manager registered when it starts; the subscription ends with
+// with a warning. Subscribes to the manager registered when it is created or starts (so that a
+// label on a page not shown yet follows a language change too); the subscription ends with
 // the component. Owned by its GameObject; main thread only.
 class LocalizedTextWithValue : public engine::Component {
 public:
+    // Notes the language of the moment: the text a scene sets beside it is in that language.
+    LocalizedTextWithValue();
+
     // The text id (set in the scene).
     std::string LocalizationID;
     bool textAllCaps = false;
@@ -41,11 +45,14 @@ public:
     void OverrideLocalizedText();
 
 protected:
+    void OnCreated() override;
     void OnStart() override;
     void OnDestroyed() override;
 
 private:
     engine::ScopedConnection languageChanged;
+    // The language when the component was made (see LocalizedText).
+    std::string madeInLanguage;
 };
 
 }  // namespace Tessary::Localization

@@ -13,6 +13,7 @@ struct State {
     std::mutex mutex;
     std::deque<std::function<void()>> queue;
     std::thread::id mainId = std::this_thread::get_id();
+    std::function<void()> wake;
 };
 
 State& GetState() {
@@ -35,6 +36,22 @@ bool MainThread::IsMainThread() {
 void MainThread::Post(std::function<void()> work) {
     std::lock_guard lock(GetState().mutex);
     GetState().queue.push_back(std::move(work));
+    if (GetState().wake) GetState().wake();
+}
+
+bool MainThread::HasWork() {
+    std::lock_guard lock(GetState().mutex);
+    return !GetState().queue.empty();
+}
+
+void MainThread::Wake() {
+    std::lock_guard lock(GetState().mutex);
+    if (GetState().wake) GetState().wake();
+}
+
+void MainThread::SetWakeHook(std::function<void()> wake) {
+    std::lock_guard lock(GetState().mutex);
+    GetState().wake = std::move(wake);
 }
 
 void MainThread::Drain() {

@@ -3,6 +3,7 @@
 #include "engine/core/Dispatch.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -149,6 +150,27 @@ void Scheduler::Clear() {
         tasks.clear();
         added.clear();
     }
+}
+
+double Scheduler::SecondsUntilDue() const {
+    double best = std::numeric_limits<double>::infinity();
+    auto consider = [&](const Task& t) {
+        if (t.state->cancelled || t.state->finished) return;
+        switch (t.kind) {
+            case Kind::Routine: best = 0; break;
+            case Kind::Timer:
+            case Kind::Interval: {
+                double left = t.due - ClockNow(t.clock);
+                if (t.clock == Clock::Scaled) left = Time::TimeScale() > 0 ? left / Time::TimeScale() : best;
+                best = std::min(best, left);
+                break;
+            }
+            default: break;
+        }
+    };
+    for (const auto& t : tasks) consider(*t);
+    for (const auto& t : added) consider(*t);
+    return std::max(0.0, best);
 }
 
 std::size_t Scheduler::ActiveCount() const {

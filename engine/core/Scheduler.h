@@ -58,6 +58,10 @@ public:
     void RunQuit();
     // Cancels every task.
     void Clear();
+    // Real seconds until the next timer or interval is due (0 when one is due, or while a
+    // routine runs, since its waits end on frames; infinity when none waits). Frame streams do
+    // not count: they run on whatever frames are made.
+    double SecondsUntilDue() const;
     // Number of tasks neither finished nor cancelled.
     std::size_t ActiveCount() const;
 

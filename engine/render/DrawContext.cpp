@@ -17,8 +17,7 @@ void DrawContext::Quad(const SpriteHandle& sprite, glm::vec2 min, glm::vec2 max,
     if (max.x <= min.x || max.y <= min.y) return;
     const Vertex v[4] = {MakeVertex(min, colors[0], uvMin), MakeVertex({min.x, max.y}, colors[1], {uvMin.x, uvMax.y}),
                          MakeVertex(max, colors[2], uvMax), MakeVertex({max.x, min.y}, colors[3], {uvMax.x, uvMin.y})};
-    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
-    target.DrawTriangles(sprite, v, indices);
+    target.DrawQuad(sprite, v);
 }
 
 void DrawContext::Fan(const SpriteHandle& sprite, const std::vector<glm::vec2>& points,

@@ -6,8 +6,9 @@ namespace engine {
 
 void RenderSystem::OnRender() {
     auto* engine = Engine::Current();
+    lastFrameDrew = false;
     if (!target || !engine) return;
-    renderer.Render(engine->Scenes(), *target, background);
+    lastFrameDrew = renderer.Render(engine->Scenes(), *target, background);
 }
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +19,8 @@ struct Vertex {
     Color32 color;
     glm::vec2 uv;
 };
+// Frames are compared byte by byte: a vertex has no padding.
+static_assert(sizeof(Vertex) == 4 * sizeof(float) + sizeof(Color32));
 
 // An axis-aligned clip rectangle in whole pixels.
 struct PixelRect {
@@ -25,11 +29,34 @@ struct PixelRect {
     int width = 0;
     int height = 0;
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    int Right() const { return x + width; }
+    int Bottom() const { return y + height; }
+    // The part both rectangles cover (empty when they do not meet).
+    PixelRect Intersect(const PixelRect& o) const {
+        int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        int x1 = std::min(Right(), o.Right()), y1 = std::min(Bottom(), o.Bottom());
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    // The smallest rectangle holding both (an empty one adds nothing).
+    PixelRect Union(const PixelRect& o) const {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        return {x0, y0, std::max(Right(), o.Right()) - x0, std::max(Bottom(), o.Bottom()) - y0};
+    }
+    bool Overlaps(const PixelRect& o) const { return !Intersect(o).Empty(); }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(width) * height; }
 };
 
 // Where a frame is drawn: a window, a software surface (screenshots) or nothing (null). Everything
 // the canvas draws is textured triangles with vertex colours, alpha-blended, inside an optional
-// clip rectangle. Owned by whoever made it (the render system holds the current one); main thread.
+// clip rectangle; quads (four corners: lower-left, upper-left, upper-right, lower-right in the
+// graphic's space) may take a faster path. A whole frame is BeginFrame, draws, EndFrame(); a
+// target that keeps its pixels between frames (KeepsFrame) may instead be given a partial frame:
+// ClearRect and draws inside the damaged rectangles, then EndFrame(damaged). Owned by whoever
+// made it (the render system holds the current one); main thread.
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
@@ -42,8 +69,25 @@ public:
     // Draws triangles textured with `sprite` (null: plain colour).
     virtual void DrawTriangles(const SpriteHandle& sprite, std::span<const Vertex> vertices,
                                std::span<const int> indices) = 0;
+    // Draws a quad of four corners in the order lower-left, upper-left, upper-right, lower-right
+    // (as two triangles unless the target has a faster way that draws the same).
+    virtual void DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {
+        static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+        DrawTriangles(sprite, corners, indices);
+    }
     // Ends the frame (shows it, for a window).
     virtual void EndFrame() = 0;
+
+    // Whether the last frame's pixels stay in the target until overdrawn, so that a frame may
+    // redraw only what changed.
+    virtual bool KeepsFrame() const { return false; }
+    // In a partial frame: fills `rect` with `color`, replacing what is there.
+    virtual void ClearRect(const PixelRect& rect, const Color& color) { (void)rect, (void)color; }
+    // Ends a partial frame in which only `damaged` was drawn (shows that part, for a window).
+    virtual void EndFrame(std::span<const PixelRect> damaged) {
+        (void)damaged;
+        EndFrame();
+    }
 };
 
 // Draws nothing; counts what it was given, so tests can see that drawing happened.
@@ -51,19 +95,34 @@ class NullRenderTarget final : public RenderTarget {
 public:
     explicit NullRenderTarget(glm::ivec2 size = {1920, 1080}) : size(size) {}
     glm::ivec2 PixelSize() const override { return size; }
-    void BeginFrame(const Color&) override { ++frames; triangles = 0; }
+    void BeginFrame(const Color&) override { drawing = 0; }
     void SetClip(const std::optional<PixelRect>&) override {}
     void DrawTriangles(const SpriteHandle&, std::span<const Vertex>, std::span<const int> indices) override {
-        triangles += static_cast<int>(indices.size() / 3);
+        drawing += static_cast<int>(indices.size() / 3);
     }
-    void EndFrame() override {}
+    void EndFrame() override {
+        ++frames;
+        triangles = std::exchange(drawing, 0);
+    }
+    bool KeepsFrame() const override { return keepsFrame; }
+    void ClearRect(const PixelRect&, const Color&) override { ++clearedRects; }
+    void EndFrame(std::span<const PixelRect>) override {
+        ++partialFrames;
+        triangles = std::exchange(drawing, 0);
+    }
 
+    // Whole frames, partial frames, and the damaged rectangles of the partial frames.
     int frames = 0;
-    // Triangles drawn in the current (last) frame.
+    int partialFrames = 0;
+    int clearedRects = 0;
+    // Triangles drawn in the last frame.
     int triangles = 0;
+    // Whether it claims to keep its pixels, so the renderer sends partial frames.
+    bool keepsFrame = false;
 
 private:
     glm::ivec2 size;
+    int drawing = 0;
 };
 
 }  // namespace engine

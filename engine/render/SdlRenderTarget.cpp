@@ -7,14 +7,72 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
+namespace {
+
+constexpr float MAX_SOFTWARE_EDGE = 256.0f;
+// Textures of sizes not drawn for this many frames are dropped (an animated size makes many).
+constexpr long long UNUSED_FRAMES = 300;
+constexpr long long SWEEP_FRAMES = 120;
+
+Vertex Middle(const Vertex& a, const Vertex& b) {
+    auto mix = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x + y + 1) / 2); };
+    return {(a.position + b.position) * 0.5f, {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
+            (a.uv + b.uv) * 0.5f};
+}
+
+// A texel coordinate that is a whole number (to within rounding), or -1.
+int WholeTexel(float uv, int size) {
+    float texel = uv * static_cast<float>(size);
+    float whole = std::round(texel);
+    return std::abs(texel - whole) < 0.01f ? static_cast<int>(whole) : -1;
+}
+
+// The pixel a triangle corner lands in, as SDL's rasteriser places it.
+int RoundPixel(float x) { return static_cast<int>(std::floor(x)); }
+
+// The format with per-pixel alpha that matches an opaque 32-bit format.
+std::uint32_t WithAlpha(std::uint32_t format) {
+    switch (format) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888: return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888: return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBX8888:
+        case SDL_PIXELFORMAT_RGBA8888: return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRX8888:
+        case SDL_PIXELFORMAT_BGRA8888: return SDL_PIXELFORMAT_BGRA8888;
+        default: return SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+bool Opaque(const SDL_Surface* surface, const PixelRect& r) {
+    for (int y = r.y; y < r.Bottom(); ++y) {
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch + 4 * r.x;
+        for (int x = 0; x < r.width; ++x)
+            if (p[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t SdlRenderTarget::TextureKeyHash::operator()(const TextureKey& k) const noexcept {
+    std::uint64_t h = k.sprite * 0x9E3779B97F4A7C15ull;
+    for (int v : {k.source.x, k.source.y, k.source.width, k.source.height, k.size.x, k.size.y})
+        h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 SdlRenderTarget::~SdlRenderTarget() { ReleaseTextures(); }
 
-void SdlRenderTarget::Attach(SDL_Renderer* value) {
+void SdlRenderTarget::Attach(SDL_Renderer* value, std::uint32_t targetFormat) {
     renderer = value;
+    format = targetFormat;
     if (!renderer) return;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
@@ -25,6 +83,7 @@ void SdlRenderTarget::ReleaseTextures() {
     for (auto& [_, cached] : textures)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
     textures.clear();
+    textureBytes = 0;
 }
 
 glm::ivec2 SdlRenderTarget::PixelSize() const {
@@ -36,40 +95,138 @@ glm::ivec2 SdlRenderTarget::PixelSize() const {
 void SdlRenderTarget::BeginFrame(const Color& color) {
     if (!renderer) return;
     SDL_RenderSetClipRect(renderer, nullptr);
+    clip.reset();
+    clipKnown = true;
     Color32 c = Color32::From(color);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer);
 }
 
-void SdlRenderTarget::SetClip(const std::optional<PixelRect>& clip) {
-    if (!renderer) return;
-    if (!clip) {
+void SdlRenderTarget::SetClip(const std::optional<PixelRect>& value) {
+    if (!renderer || (clipKnown && value == clip)) return;
+    clip = value;
+    clipKnown = true;
+    if (!value) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    SDL_Rect r{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
+    SDL_Rect r{value->x, value->y, std::max(0, value->width), std::max(0, value->height)};
     SDL_RenderSetClipRect(renderer, &r);
 }
 
-SDL_Texture* SdlRenderTarget::TextureFor(const SpriteHandle& sprite) {
-    const SpriteHandle& source = sprite ? sprite : Sprites::White();
-    auto it = textures.find(source->Id());
-    if (it != textures.end()) return it->second.texture;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source->Surface());
-    if (!texture) {
-        Log::Warning(Format("Couldn't make a texture for sprite '{0}': {1}", source->Name(), SDL_GetError()));
-    } else {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+void SdlRenderTarget::ClearRect(const PixelRect& rect, const Color& color) {
+    if (!renderer) return;
+    SetClip(rect);
+    Color32 c = Color32::From(color);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_Rect r{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderFillRect(renderer, &r);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+const SdlRenderTarget::CachedTexture* SdlRenderTarget::TextureFor(const SpriteHandle& sprite, const PixelRect& source,
+                                                                  glm::ivec2 size) {
+    TextureKey key{sprite->Id(), source, size};
+    auto it = textures.find(key);
+    if (it != textures.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture ? &it->second : nullptr;
     }
-    textures[source->Id()] = {source, texture};
-    return texture;
+    SDL_Surface* pixels = sprite->Surface();
+    if (!pixels || source.Right() > pixels->w || source.Bottom() > pixels->h) return nullptr;
+    CachedTexture cached;
+    cached.sprite = sprite;
+    cached.lastUsed = frame;
+    bool whole = source == PixelRect{0, 0, sprite->Width(), sprite->Height()} && size == glm::ivec2(source.width, source.height);
+    if (!software || format == 0) {
+        cached.texture = whole ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
+        cached.opaque = false;
+    } else {
+        cached.opaque = Opaque(pixels, source);
+        std::uint32_t textureFormat = cached.opaque ? format : WithAlpha(format);
+        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, textureFormat);
+        if (made) {
+            // A copy, not a blend: the texture holds the sprite's own pixels (scaled, nearest).
+            SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+            SDL_GetSurfaceBlendMode(pixels, &was);
+            SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+            SDL_Rect from{source.x, source.y, source.width, source.height};
+            if (size == glm::ivec2(source.width, source.height)) SDL_BlitSurface(pixels, &from, made, nullptr);
+            else SDL_BlitScaled(pixels, &from, made, nullptr);
+            SDL_SetSurfaceBlendMode(pixels, was);
+            cached.texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+            if (cached.texture) SDL_UpdateTexture(cached.texture, nullptr, made->pixels, made->pitch);
+            SDL_FreeSurface(made);
+        }
+        cached.bytes = static_cast<std::size_t>(size.x) * size.y * 4;
+    }
+    if (!cached.texture) {
+        Log::Warning(Format("Couldn't make a texture for sprite '{0}': {1}", sprite->Name(), SDL_GetError()));
+    } else {
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        textureBytes += cached.bytes;
+    }
+    auto [placed, _] = textures.emplace(key, std::move(cached));
+    return placed->second.texture ? &placed->second : nullptr;
+}
+
+SDL_Texture* SdlRenderTarget::WholeTexture(const SpriteHandle& sprite) {
+    const SpriteHandle& source = sprite ? sprite : Sprites::White();
+    const CachedTexture* cached = TextureFor(source, {0, 0, source->Width(), source->Height()}, {source->Width(), source->Height()});
+    return cached ? cached->texture : nullptr;
+}
+
+bool SdlRenderTarget::DrawUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> c) {
+    // Corners: lower-left, upper-left, upper-right, lower-right; upright and not mirrored.
+    if (c[0].position.x != c[1].position.x || c[2].position.x != c[3].position.x ||
+        c[0].position.y != c[3].position.y || c[1].position.y != c[2].position.y)
+        return false;
+    if (c[1].position.x >= c[2].position.x || c[1].position.y >= c[0].position.y) return false;
+    if (!(c[0].color == c[1].color && c[1].color == c[2].color && c[2].color == c[3].color)) return false;
+    // SDL's triangles cover the pixel at their right and bottom edges too; quads cover the same
+    // pixels here, except the parts of a sliced sprite, which meet edge to edge and must not
+    // blend twice where they meet.
+    int last = sprite && sprite->Border() != glm::vec4(0.0f) ? 0 : 1;
+    int x0 = RoundPixel(c[1].position.x), x1 = RoundPixel(c[2].position.x) + last;
+    int y0 = RoundPixel(c[1].position.y), y1 = RoundPixel(c[0].position.y) + last;
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+    Color32 tint = c[0].color;
+    if (!sprite || sprite == Sprites::White()) {
+        SDL_SetRenderDrawBlendMode(renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRect(renderer, &to);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    int u0 = WholeTexel(c[1].uv.x, sprite->Width()), u1 = WholeTexel(c[2].uv.x, sprite->Width());
+    int v0 = WholeTexel(c[1].uv.y, sprite->Height()), v1 = WholeTexel(c[0].uv.y, sprite->Height());
+    if (u0 < 0 || u1 <= u0 || v0 < 0 || v1 <= v0 || u1 > sprite->Width() || v1 > sprite->Height()) return false;
+    const CachedTexture* cached = TextureFor(sprite, {u0, v0, u1 - u0, v1 - v0}, {to.w, to.h});
+    if (!cached) return true;
+    SDL_SetTextureColorMod(cached->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(cached->texture, tint.a);
+    SDL_SetTextureBlendMode(cached->texture, cached->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer, cached->texture, nullptr, &to);
+    return true;
+}
+
+void SdlRenderTarget::DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {
+    if (!renderer) return;
+    if (software && format != 0 && DrawUpright(sprite, corners)) return;
+    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(sprite, corners, indices);
 }
 
 void SdlRenderTarget::DrawTriangles(const SpriteHandle& sprite, std::span<const Vertex> vertices,
                                     std::span<const int> indices) {
     if (!renderer || vertices.empty()) return;
-    SDL_Texture* texture = TextureFor(sprite);
+    SDL_Texture* texture = WholeTexture(sprite);
     if (!texture) return;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (software) {
         split.clear();
         splitIndices.clear();
@@ -90,16 +247,6 @@ void SdlRenderTarget::DrawTriangles(const SpriteHandle& sprite, std::span<const 
                           static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                           static_cast<int>(indices.size()), sizeof(int));
 }
-
-namespace {
-constexpr float MAX_SOFTWARE_EDGE = 256.0f;
-
-Vertex Middle(const Vertex& a, const Vertex& b) {
-    auto mix = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x + y + 1) / 2); };
-    return {(a.position + b.position) * 0.5f, {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)},
-            (a.uv + b.uv) * 0.5f};
-}
-}  // namespace
 
 void SdlRenderTarget::Subdivide(const Vertex& a, const Vertex& b, const Vertex& c) {
     glm::vec2 lo = glm::min(a.position, glm::min(b.position, c.position));
@@ -123,15 +270,24 @@ void SdlRenderTarget::Subdivide(const Vertex& a, const Vertex& b, const Vertex& 
 
 void SdlRenderTarget::EndFrame() {
     if (!renderer) return;
-    SDL_RenderPresent(renderer);
-    if (++framesSinceSweep >= 120) SweepTextures();
+    Present({}, true);
+    if (++frame - lastSweep >= SWEEP_FRAMES) SweepTextures();
 }
 
+void SdlRenderTarget::EndFrame(std::span<const PixelRect> damaged) {
+    if (!renderer) return;
+    Present(damaged, false);
+    if (++frame - lastSweep >= SWEEP_FRAMES) SweepTextures();
+}
+
+void SdlRenderTarget::Present(std::span<const PixelRect>, bool) { SDL_RenderPresent(renderer); }
+
 void SdlRenderTarget::SweepTextures() {
-    framesSinceSweep = 0;
+    lastSweep = frame;
     for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.sprite.expired()) {
+        if (it->second.sprite.expired() || frame - it->second.lastUsed > UNUSED_FRAMES) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            textureBytes -= it->second.texture ? it->second.bytes : 0;
             it = textures.erase(it);
         } else {
             ++it;

@@ -11,9 +11,13 @@ struct SDL_Texture;
 
 namespace engine {
 
-// Draws through an SDL renderer, keeping one texture per sprite it has drawn (dropped once the
-// sprite is gone). Owns the textures, not the renderer: subclasses make and free that.
-// Main thread only.
+// Draws through an SDL renderer, keeping the textures it made for the sprites it has drawn
+// (dropped once the sprite is gone, or for a size no longer drawn). With SDL's software
+// renderer, upright quads of one colour take its blitters: a plain colour is a filled
+// rectangle, a sprite a copy at one texel per pixel, from a texture made once at the size the
+// quad covers on screen; everything else is triangles. Each of these draws the same pixels
+// inside a clip rectangle as it does unclipped, so a partial frame matches a whole one.
+// Owns the textures, not the renderer: subclasses make and free that. Main thread only.
 class SdlRenderTarget : public RenderTarget {
 public:
     ~SdlRenderTarget() override;
@@ -23,36 +27,70 @@ public:
     void SetClip(const std::optional<PixelRect>& clip) override;
     void DrawTriangles(const SpriteHandle& sprite, std::span<const Vertex> vertices,
                        std::span<const int> indices) override;
+    void DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) override;
     void EndFrame() override;
+    // The software renderer draws into memory that stays; an accelerated one swaps buffers.
+    bool KeepsFrame() const override { return software; }
+    void ClearRect(const PixelRect& rect, const Color& color) override;
+    void EndFrame(std::span<const PixelRect> damaged) override;
 
     SDL_Renderer* Renderer() const { return renderer; }
     // Number of textures held in the cache.
     std::size_t CachedTextures() const { return textures.size(); }
+    // Bytes of texture pixels held in the cache.
+    std::size_t CachedTextureBytes() const { return textureBytes; }
+    // Whether it draws with SDL's software renderer.
+    bool Software() const { return software; }
 
 protected:
     SdlRenderTarget() = default;
-    // Sets the renderer to draw with (made by the subclass).
-    void Attach(SDL_Renderer* value);
+    // Sets the renderer to draw with (made by the subclass) and the pixel format of what it
+    // draws into (0 when unknown), which the software textures take.
+    void Attach(SDL_Renderer* value, std::uint32_t targetFormat = 0);
     // Frees every texture (before the subclass frees the renderer).
     void ReleaseTextures();
+    // Shows the frame drawn so far; `damaged` (when given) is all that changed since the last one.
+    virtual void Present(std::span<const PixelRect> damaged, bool whole);
 
 private:
-    SDL_Texture* TextureFor(const SpriteHandle& sprite);
+    // A sprite's pixels (`source`, in texels) as a texture of `size` texels.
+    struct TextureKey {
+        std::uint64_t sprite = 0;
+        PixelRect source;
+        glm::ivec2 size{0, 0};
+        friend bool operator==(const TextureKey&, const TextureKey&) = default;
+    };
+    struct TextureKeyHash {
+        std::size_t operator()(const TextureKey& k) const noexcept;
+    };
+    struct CachedTexture {
+        std::weak_ptr<const Sprite> sprite;
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        std::size_t bytes = 0;
+        long long lastUsed = 0;
+    };
+
+    const CachedTexture* TextureFor(const SpriteHandle& sprite, const PixelRect& source, glm::ivec2 size);
+    SDL_Texture* WholeTexture(const SpriteHandle& sprite);
+    // The blitter path of DrawQuad; false when the quad needs triangles.
+    bool DrawUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
     // Splits triangles until none spans more than MAX_SOFTWARE_EDGE pixels (SDL's software
     // rasteriser overflows on large textured triangles).
     void Subdivide(const Vertex& a, const Vertex& b, const Vertex& c);
     void SweepTextures();
 
-    struct CachedTexture {
-        std::weak_ptr<const Sprite> sprite;
-        SDL_Texture* texture = nullptr;
-    };
     SDL_Renderer* renderer = nullptr;
+    std::uint32_t format = 0;
     bool software = false;
+    std::optional<PixelRect> clip;
+    bool clipKnown = false;
     std::vector<Vertex> split;
     std::vector<int> splitIndices;
-    std::unordered_map<std::uint64_t, CachedTexture> textures;
-    int framesSinceSweep = 0;
+    std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
+    std::size_t textureBytes = 0;
+    long long frame = 0;
+    long long lastSweep = 0;
 };
 
 }  // namespace engine

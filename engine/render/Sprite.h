@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,11 +15,18 @@ namespace engine {
 
 // A picture: RGBA pixels in an SDL surface it owns, a name, and a border (left, bottom, right,
 // top, in pixels) that sliced drawing keeps unstretched. One canvas unit per pixel at native
-// size. Read-only once made; shared by handles (SpriteHandle). Main thread only.
+// size. Its pixels may come later: a sprite of known size made with a loader reads them the
+// first time they are needed, so naming a sprite costs nothing until it is drawn. Read-only
+// once made; shared by handles (SpriteHandle). Main thread only.
 class Sprite {
 public:
+    // Gives the pixels of a sprite made with a loader (null: a blank picture).
+    using Loader = std::function<SDL_Surface*()>;
+
     // Takes ownership of `surface` (converted to RGBA32 when it has another format).
     Sprite(std::string name, SDL_Surface* surface, glm::vec4 border = {0, 0, 0, 0});
+    // A sprite of `width` x `height` pixels whose surface `load` makes when first needed.
+    Sprite(std::string name, int width, int height, glm::vec4 border, Loader load);
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
@@ -32,15 +40,24 @@ public:
     glm::vec4 Border() const { return border; }
     // Unique within the process; render targets key their textures by it.
     std::uint64_t Id() const { return id; }
-    SDL_Surface* Surface() const { return surface; }
+    // The pixels (loaded now if they were not yet).
+    SDL_Surface* Surface() const;
     // The pixel at (x, y) from the upper-left corner (transparent outside).
     Color32 PixelAt(int x, int y) const;
+    // Whether every pixel is fully opaque (found on the first call, once the sprite is made).
+    bool Opaque() const;
 
 private:
+    void Adopt(SDL_Surface* source) const;
+
     std::string name;
-    SDL_Surface* surface;
+    mutable SDL_Surface* surface = nullptr;
+    mutable Loader load;
+    mutable int width = 0;
+    mutable int height = 0;
     glm::vec4 border;
     std::uint64_t id;
+    mutable int opaque = -1;
 };
 
 // A shared handle to a sprite; null means no sprite.

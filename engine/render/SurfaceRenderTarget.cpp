@@ -11,7 +11,7 @@ SurfaceRenderTarget::SurfaceRenderTarget(int width, int height) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) Log::Warning(Format("Couldn't make a software renderer: {0}", SDL_GetError()));
-    Attach(renderer);
+    Attach(renderer, surface ? surface->format->format : 0);
 }
 
 SurfaceRenderTarget::~SurfaceRenderTarget() {

@@ -10,7 +10,12 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/MainThread.h"
+#include "engine/core/Scheduler.h"
+
 #include <algorithm>
+#include <cmath>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -46,6 +51,7 @@ KeyCode MapKey(SDL_Keycode key) {
 WindowRunner::WindowRunner(Engine& engine, WindowOptions options) : engine(engine), options(std::move(options)) {}
 
 WindowRunner::~WindowRunner() {
+    if (wakeEvent) MainThread::SetWakeHook(nullptr);
     if (auto* render = engine.GetSystem<RenderSystem>(); render && render->Target() == target.get())
         render->SetTarget(nullptr);
     target.reset();
@@ -64,6 +70,17 @@ bool WindowRunner::Open() {
     engine.GetSystem<RenderSystem>()->SetTarget(target);
     glm::ivec2 size = target->PixelSize();
     Screen::SetSize(size.x, size.y);
+    wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<std::uint32_t>(-1)) {
+        MainThread::SetWakeHook([type = wakeEvent, pending = wakePending.get()] {
+            if (pending->exchange(true)) return;
+            SDL_Event event{};
+            event.type = type;
+            SDL_PushEvent(&event);
+        });
+    } else {
+        wakeEvent = 0;
+    }
     // Typing always reaches the game on a desktop; an on-screen keyboard follows the fields.
     SDL_StartTextInput();
     return true;
@@ -79,9 +96,17 @@ void WindowRunner::PollEvents() {
         return Screen::PixelToCanvas(pixel);
     };
     while (SDL_PollEvent(&event)) {
+        if (wakeEvent && event.type == wakeEvent) {
+            wakePending->store(false);
+            continue;
+        }
         switch (event.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:
+                // The window's pixels may be gone (uncovered, restored, resized): draw it all.
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (auto* render = engine.GetSystem<RenderSystem>()) render->Invalidate();
                 // A minimised window has lost the focus the way a phone's backgrounded game does.
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.SetFocus(false);
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) engine.SetFocus(true);
@@ -144,18 +169,35 @@ bool WindowRunner::RunFrame(double seconds) {
     return !quit;
 }
 
+bool WindowRunner::Idle() const {
+    auto* render = engine.GetSystem<RenderSystem>();
+    if (!render || !render->Target() || render->LastFrameDrew()) return false;
+    return !MainThread::HasWork() && !engine.Scenes().LoadPending();
+}
+
+void WindowRunner::WaitForNextFrame(std::chrono::steady_clock::time_point next) {
+    using clock = std::chrono::steady_clock;
+    if (!Idle()) {
+        std::this_thread::sleep_until(next);
+        return;
+    }
+    double seconds = std::min(IDLE_WAIT, engine.GetScheduler().SecondsUntilDue());
+    auto until = std::max(next, clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds)));
+    auto left = std::chrono::duration<double, std::milli>(until - clock::now()).count();
+    if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left)));
+}
+
 int WindowRunner::Run(long long maxFrames) {
     if (!target && !Open()) return 1;
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
     for (long long frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        double seconds = std::min(0.1, static_cast<double>(now - last) / static_cast<double>(frequency));
+        auto now = clock::now();
+        double seconds = std::min(0.1, std::chrono::duration<double>(now - last).count());
         last = now;
         if (!RunFrame(seconds)) break;
         // Without vsync, keep to about 60 frames a second.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        WaitForNextFrame(now + std::chrono::microseconds(16667));
     }
     return 0;
 }

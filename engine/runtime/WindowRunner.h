@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -14,11 +17,13 @@ struct WindowOptions {
     int height = 720;
 };
 
-// Runs an engine in an SDL window at the display's refresh: feeds keyboard, text and mouse input
-// to the engine, keeps the screen size in step with the window, draws each frame into it. The
-// back key (Escape) goes to the game; an Escape that nothing in the game asked about in that
-// frame quits, and so does closing the window. Owns the window and SDL's video subsystem while
-// it lives. Main thread only.
+// Runs an engine in an SDL window at about 60 frames a second: feeds keyboard, text and mouse
+// input to the engine, keeps the screen size in step with the window, draws each frame into it.
+// While nothing moves (a frame drew nothing new and no work waits) it sleeps until an event,
+// posted work, a wake (MainThread::Wake), the next timer, or IDLE_WAIT at the most. The back key
+// (Escape) goes to the game; an Escape that nothing in the game asked about in that frame quits,
+// and so does closing the window. Owns the window and SDL's video subsystem while it lives.
+// Main thread only.
 class WindowRunner {
 public:
     WindowRunner(Engine& engine, WindowOptions options = {});
@@ -33,6 +38,14 @@ public:
     int Run(long long maxFrames = 0);
     // Reads input and runs one frame; false once quitting.
     bool RunFrame(double seconds);
+    // Waits before the next frame: until `next` while things move, longer while nothing does.
+    void WaitForNextFrame(std::chrono::steady_clock::time_point next);
+    // Whether the last frame left nothing to do: it drew nothing new, and no posted work, scene
+    // load or input waits.
+    bool Idle() const;
+
+    // The longest sleep while idle, so that code polling once a frame still runs now and then.
+    static constexpr double IDLE_WAIT = 0.25;
 
 private:
     void PollEvents();
@@ -42,6 +55,9 @@ private:
     std::shared_ptr<WindowRenderTarget> target;
     bool sdlStarted = false;
     bool quit = false;
+    std::uint32_t wakeEvent = 0;
+    // Set while a wake event waits in SDL's queue, so that many wakes post one event.
+    std::unique_ptr<std::atomic<bool>> wakePending = std::make_unique<std::atomic<bool>>(false);
 };
 
 }  // namespace engine

@@ -1,10 +1,18 @@
 #include "engine/ui/DrawnSprites.h"
 
+#include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
 #include "engine/render/PixelCanvas.h"
 #include "engine/render/Sprites.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -214,46 +222,159 @@ std::vector<glm::vec2> DrawnSprites::PipCenters(int up, int down) {
     return out;
 }
 
-void DrawnSprites::Register() {
-    // Registering twice would throw away sprites already drawn.
-    if (Sprites::Has("Tile_1_00")) return;
-    for (int set = 1; set <= TILE_SETS; ++set) {
-        for (int up = 0; up <= 6; ++up)
-            for (int down = 0; down <= 6; ++down)
-                Sprites::AddGenerator(TileName(set, up, down), [=] { return DrawTileFace(set, up, down); });
-        Sprites::AddGenerator("TileBack_" + std::to_string(set), [=] { return DrawTileBack(set); });
+namespace {
+
+struct Drawn {
+    std::string name;
+    glm::vec4 border{0.0f};
+    std::function<SpriteHandle()> draw;
+};
+
+SpriteHandle DrawFrame() {
+    auto sprite = Sprite::Blank("Frame", 64, 64, {16, 16, 16, 16});
+    PixelCanvas(*sprite).StrokeRoundedRect({0, 0}, {64, 64}, 14, 4, Color::White());
+    return sprite;
+}
+
+SpriteHandle DrawCircle() {
+    auto sprite = Sprite::Blank("Circle", 64, 64);
+    PixelCanvas(*sprite).FillCircle({32, 32}, 31, Color::White());
+    return sprite;
+}
+
+SpriteHandle DrawCheckmark() {
+    auto sprite = Sprite::Blank("Checkmark", 64, 64);
+    PixelCanvas c(*sprite);
+    c.Line({12, 34}, {26, 50}, 9, Color::White());
+    c.Line({26, 50}, {54, 14}, 9, Color::White());
+    return sprite;
+}
+
+SpriteHandle DrawDropdownArrow() {
+    auto sprite = Sprite::Blank("DropdownArrow", 32, 32);
+    PixelCanvas(*sprite).FillPolygon({{4, 9}, {28, 9}, {16, 24}}, Color::White());
+    return sprite;
+}
+
+// Every drawn sprite, in a stable order, with its slicing border and its drawing.
+const std::vector<Drawn>& Catalogue() {
+    static const std::vector<Drawn> all = [] {
+        std::vector<Drawn> list;
+        for (int set = 1; set <= DrawnSprites::TILE_SETS; ++set) {
+            for (int up = 0; up <= 6; ++up)
+                for (int down = 0; down <= 6; ++down)
+                    list.push_back({DrawnSprites::TileName(set, up, down), {}, [=] { return DrawTileFace(set, up, down); }});
+            list.push_back({"TileBack_" + std::to_string(set), {}, [=] { return DrawTileBack(set); }});
+        }
+        for (int skin = 1; skin <= DrawnSprites::TABLE_SKINS; ++skin)
+            list.push_back({"Table_" + std::to_string(skin), {}, [=] { return DrawTable(skin); }});
+        for (int gift = 1; gift <= DrawnSprites::GIFTS; ++gift)
+            list.push_back({"Gift_" + std::to_string(gift), {}, [=] { return DrawGift(gift); }});
+        for (int n = 0; n < DrawnSprites::EMOTICON_COUNT; ++n)
+            list.push_back({"Emoticon_" + std::to_string(n), {}, [=] { return DrawEmoticon(n); }});
+        const glm::vec4 sliced{20, 20, 20, 20};
+        list.push_back({"Panel", sliced, [] { return DrawSliced("Panel", false, false); }});
+        list.push_back({"Button", sliced, [] { return DrawSliced("Button", true, false); }});
+        list.push_back({"InputBackground", sliced, [] { return DrawSliced("InputBackground", false, true); }});
+        list.push_back({"Frame", {16, 16, 16, 16}, DrawFrame});
+        list.push_back({"Circle", {}, DrawCircle});
+        list.push_back({"Checkmark", {}, DrawCheckmark});
+        list.push_back({"DropdownArrow", {}, DrawDropdownArrow});
+        return list;
+    }();
+    return all;
+}
+
+const Drawn* Find(const std::string& name) {
+    for (const Drawn& d : Catalogue())
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+struct BakedState {
+    std::optional<std::filesystem::path> folder;
+};
+
+BakedState& Baked() {
+    static BakedState state;
+    return state;
+}
+
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : program.parent_path();
+}
+
+}  // namespace
+
+std::vector<std::string> DrawnSprites::Names() {
+    std::vector<std::string> names;
+    for (const Drawn& d : Catalogue()) names.push_back(d.name);
+    return names;
+}
+
+SpriteHandle DrawnSprites::Draw(const std::string& name) {
+    const Drawn* drawn = Find(name);
+    return drawn ? drawn->draw() : nullptr;
+}
+
+std::filesystem::path DrawnSprites::Directory() {
+    if (Baked().folder) return *Baked().folder;
+    std::error_code ec;
+    auto beside = ProgramFolder() / "assets" / "sprites";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+#ifdef DOMINOES_SPRITES_DIR
+    return DOMINOES_SPRITES_DIR;
+#else
+    return beside;
+#endif
+}
+
+void DrawnSprites::SetDirectory(const std::filesystem::path& folder) { Baked().folder = folder; }
+
+SpriteHandle DrawnSprites::LoadBaked(const std::string& name) {
+    const Drawn* drawn = Find(name);
+    std::filesystem::path folder = Directory();
+    if (!drawn || folder.empty()) return nullptr;
+    std::filesystem::path file = folder / (name + ".png");
+    glm::ivec2 size = Sprites::PngSize(file);
+    if (size.x <= 0 || size.y <= 0) return nullptr;
+    // The pixels are read when first drawn: content records name every sprite at start-up.
+    return std::make_shared<Sprite>(name, size.x, size.y, drawn->border, [file, name]() -> SDL_Surface* {
+        if (SDL_Surface* surface = IMG_Load(file.string().c_str())) return surface;
+        Log::Warning(Format("Couldn't read the sprite '{0}': {1}", file.string(), SDL_GetError()));
+        SpriteHandle drawn = Draw(name);
+        return drawn ? SDL_DuplicateSurface(drawn->Surface()) : nullptr;
+    });
+}
+
+bool DrawnSprites::Bake(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    bool ok = true;
+    for (const Drawn& d : Catalogue()) {
+        SpriteHandle sprite = d.draw();
+        std::filesystem::path file = folder / (d.name + ".png");
+        if (!sprite || IMG_SavePNG(sprite->Surface(), file.string().c_str()) != 0) {
+            Log::Warning(Format("Couldn't write the sprite '{0}': {1}", file.string(), SDL_GetError()));
+            ok = false;
+        }
     }
-    for (int skin = 1; skin <= TABLE_SKINS; ++skin)
-        Sprites::AddGenerator("Table_" + std::to_string(skin), [=] { return DrawTable(skin); });
-    for (int gift = 1; gift <= GIFTS; ++gift)
-        Sprites::AddGenerator("Gift_" + std::to_string(gift), [=] { return DrawGift(gift); });
-    for (int n = 0; n < EMOTICON_COUNT; ++n)
-        Sprites::AddGenerator("Emoticon_" + std::to_string(n), [=] { return DrawEmoticon(n); });
-    Sprites::AddGenerator("Panel", [] { return DrawSliced("Panel", false, false); });
-    Sprites::AddGenerator("Button", [] { return DrawSliced("Button", true, false); });
-    Sprites::AddGenerator("InputBackground", [] { return DrawSliced("InputBackground", false, true); });
-    Sprites::AddGenerator("Frame", [] {
-        auto sprite = Sprite::Blank("Frame", 64, 64, {16, 16, 16, 16});
-        PixelCanvas(*sprite).StrokeRoundedRect({0, 0}, {64, 64}, 14, 4, Color::White());
-        return SpriteHandle(sprite);
-    });
-    Sprites::AddGenerator("Circle", [] {
-        auto sprite = Sprite::Blank("Circle", 64, 64);
-        PixelCanvas(*sprite).FillCircle({32, 32}, 31, Color::White());
-        return SpriteHandle(sprite);
-    });
-    Sprites::AddGenerator("Checkmark", [] {
-        auto sprite = Sprite::Blank("Checkmark", 64, 64);
-        PixelCanvas c(*sprite);
-        c.Line({12, 34}, {26, 50}, 9, Color::White());
-        c.Line({26, 50}, {54, 14}, 9, Color::White());
-        return SpriteHandle(sprite);
-    });
-    Sprites::AddGenerator("DropdownArrow", [] {
-        auto sprite = Sprite::Blank("DropdownArrow", 32, 32);
-        PixelCanvas(*sprite).FillPolygon({{4, 9}, {28, 9}, {16, 24}}, Color::White());
-        return SpriteHandle(sprite);
-    });
+    return ok;
+}
+
+void DrawnSprites::Register() {
+    // Registering twice would throw away sprites already made.
+    if (Sprites::Has("Tile_1_00")) return;
+    for (const Drawn& d : Catalogue())
+        Sprites::AddGenerator(
+            d.name,
+            [name = d.name] {
+                if (SpriteHandle baked = LoadBaked(name)) return baked;
+                return Draw(name);
+            },
+            false);
 }
 
 }  // namespace engine

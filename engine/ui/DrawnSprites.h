@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
 
+#include <glm/vec4.hpp>
+
+#include <filesystem>
 #include <glm/vec2.hpp>
 
 #include <string>
@@ -9,8 +13,10 @@
 
 namespace engine {
 
-// The pictures the game draws itself at start-up instead of loading files, registered as
-// generators in Sprites (each is drawn the first time it is asked for):
+// The pictures the game draws itself, registered as generators in Sprites (each is made the
+// first time it is asked for). A build step draws them all into PNG files (Bake); a generator
+// loads its file when there is one ("assets/sprites" beside the program, else the build tree's)
+// and draws only without it, so start-up runs no pixel loop. The sprites:
 // - "Tile_<set>_<up><down>": the face of tile up|down (0..6 each) of tile set 1 (ivory with black
 //   pips) or 2 (midnight blue with gold pips), upright: the up value in the top half. 128 x 256.
 // - "TileBack_<set>": the back of a tile of each set. 128 x 256.
@@ -31,6 +37,18 @@ public:
 
     // Registers every generator (again is harmless).
     static void Register();
+    // The name of every drawn sprite.
+    static std::vector<std::string> Names();
+    // Draws the sprite `name` (pixel by pixel); null for a name that is not drawn here.
+    static SpriteHandle Draw(const std::string& name);
+    // The sprite `name` from its PNG file, or null when there is none.
+    static SpriteHandle LoadBaked(const std::string& name);
+    // Draws every sprite into `folder` as NAME.png; false (with a warning) when one failed.
+    static bool Bake(const std::filesystem::path& folder);
+    // Where the PNG files are read from: "assets/sprites" beside the program when it exists,
+    // else the build tree's (or the folder set last; empty: draw everything).
+    static std::filesystem::path Directory();
+    static void SetDirectory(const std::filesystem::path& folder);
 
     static std::string TileName(int set, int up, int down);
     // Pip centres of `value` within one half of a tile face, as fractions of the half's width

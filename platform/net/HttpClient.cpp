@@ -8,7 +8,10 @@
 #include "platform/net/TlsTrust.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
+#include <fstream>
 #include <mutex>
 
 namespace platform {
@@ -89,6 +92,18 @@ bool TrustBundle(CURL* curl, std::string& bundle, std::string& error) {
     return true;
 }
 
+// Puts this program's trust into the context curl made for a connection.
+CURLcode InstallTrust(CURL*, void* context, void*) {
+    std::string error;
+    X509_STORE* store = TlsTrust::NewStore(error);
+    if (!store || !error.empty()) {
+        if (store) X509_STORE_free(store);
+        return CURLE_SSL_CACERT_BADFILE;
+    }
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(context), store);
+    return CURLE_OK;
+}
+
 HttpResponse Perform(bool post, const std::string& url, const std::string& body, const HttpHeaders& headers,
                      const std::atomic<bool>* cancelled) {
     GlobalInit();
@@ -99,7 +114,18 @@ HttpResponse Perform(bool post, const std::string& url, const std::string& body,
 
     std::string bundle;
     std::string error;
-    if (!TrustBundle(curl, bundle, error)) return Failure(error);
+    // The trust goes into each connection's context from a store made of certificates parsed
+    // once; curl reading the CA files itself would parse them again for every transfer.
+    bool sharedTrust = curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, InstallTrust) == CURLE_OK;
+    if (sharedTrust) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        auto extra = TlsTrust::ExtraCaFile();
+        if (!extra.empty() && !std::ifstream(extra).good())
+            return Failure(engine::Format("cannot read the CA file: {0}", extra));
+    } else if (!TrustBundle(curl, bundle, error)) {
+        return Failure(error);
+    }
 
     char errorText[CURL_ERROR_SIZE] = {0};
     std::string received;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct x509_store_st;
+
 namespace platform {
 
 // What a TLS client of this program trusts: the system's certificate store plus, when set, one
@@ -20,6 +22,13 @@ public:
     // A client context that verifies peers against the trust above. On a CA file that cannot be
     // loaded, `error` is set and the context trusts the system store only.
     static std::shared_ptr<boost::asio::ssl::context> MakeClientContext(std::string& error);
+
+    // A certificate store with the same trust, for a TLS library's context to take (the caller
+    // owns the reference). The system's certificates are looked up in its hashed folder when a
+    // chain needs them (without such a folder, read from its file once per process); the extra
+    // CA file is read at every call. On a CA file that cannot be loaded, `error` is set and the
+    // store trusts the system alone.
+    static x509_store_st* NewStore(std::string& error);
 
     // Arms SNI (host names only, never IP literals) and the host-name or IP check on `ssl` for
     // `host`. False with `error` set when OpenSSL refused the settings.

@@ -89,8 +89,12 @@ void GoConnector::Hook() {
         });
     }));
     connections.push_back(client->OnMessageReceived.Add([queue = queue](const std::string& text) {
-        std::lock_guard lock(queue->lock);
-        queue->items.push_back(text);
+        {
+            std::lock_guard lock(queue->lock);
+            queue->items.push_back(text);
+        }
+        // The main thread reads the queue once a frame; a loop sleeping while nothing moves wakes.
+        engine::MainThread::Wake();
     }));
     connections.push_back(client->OnLog.Add([](const std::string& line) { engine::Log::Info(line); }));
     connections.push_back(client->OnError.Add([this, weakAlive](const std::string& error) {

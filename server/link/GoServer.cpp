@@ -1,6 +1,7 @@
 #include "server/link/GoServer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "server/link/Package.h"
 
@@ -52,6 +53,8 @@ void GoServer::DoUpdate() {
     if (queue->items.empty()) return;
     std::string text = std::move(queue->items.front());
     queue->items.pop_front();
+    // One text a frame: a frame loop that sleeps while nothing moves must make the next one.
+    if (!queue->items.empty()) engine::MainThread::Wake();
     try {
         auto package = Common::Serialization::JsonSerializer::Deserialize<std::shared_ptr<Package>>(text);
         if (!package) {

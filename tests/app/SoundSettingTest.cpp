@@ -12,6 +12,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -44,7 +45,9 @@ protected:
         auto* source = instance->GetComponentInChildren<engine::AudioSource>();
         float clipPeak = 0;
         for (float v : source->Clip()->Data()) clipPeak = std::max(clipPeak, std::abs(v));
-        audio.WaitForFrames(from + static_cast<std::size_t>(source->Clip()->Samples()) + 8192);
+        auto samples = static_cast<std::size_t>(source->Clip()->Samples());
+        // Silence (sounds off) waits out the short time-out, then takes the clip's length.
+        if (!audio.WaitForSound(from, samples, 8192, std::chrono::seconds(1))) audio.WaitForFrames(from + samples + 8192);
         Runner().RunSeconds(1.0);
         return {DiskAudio::Peak(audio.Left(from)), static_cast<int>(std::lround(clipPeak * 32767 * 0.7f))};
     }

@@ -124,6 +124,33 @@ TEST_F(LocalizedTextTest, AWidgetBoundInTheSceneIsNotRefreshedAtStart) {
     EXPECT_EQ(text->GetText(), "Да");
 }
 
+// A page that is hidden when the interface starts: its texts are made beside it, in the language
+// of that moment, and their components are created only when the page first shows.
+TEST_F(LocalizedTextTest, ATextOnAPageFirstShownAfterALanguageChangeComesUpInTheNewLanguage) {
+    auto manager = RegisterManager();
+    GameObject* page = GameObject::Create("Page", canvas);
+    page->SetActive(false);
+    auto* plain = Widgets::MakeText(page, "Label", "Yes", 30, {400, 60});
+    auto* localized = plain->GetGameObject().AddComponent<LocalizedText>();
+    localized->textId = "ID_YES";
+    localized->text = plain;
+    auto* valued = Widgets::MakeText(page, "Value", "Games: 3", 30, {400, 60});
+    auto* value = valued->GetGameObject().AddComponent<LocalizedTextWithValue>();
+    value->LocalizationID = "ID_GAMES";
+    value->valueInText = "3";
+    value->textComponent = valued;
+    Runner().Step();
+
+    manager->ChangeLanguage("ru");
+    EXPECT_EQ(plain->GetText(), "Yes") << "not created yet";
+    page->SetActive(true);
+    EXPECT_EQ(plain->GetText(), "Да");
+    EXPECT_EQ(valued->GetText(), "Игры: 3");
+    manager->ChangeLanguage("en");
+    EXPECT_EQ(plain->GetText(), "Yes") << "and following the language from then on";
+    EXPECT_EQ(valued->GetText(), "Games: 3");
+}
+
 TEST_F(LocalizedTextTest, ADestroyedComponentNoLongerListens) {
     auto manager = RegisterManager();
     auto [text, localized] = MakeLabel("ID_YES", "");

@@ -113,7 +113,7 @@ TEST_F(VoiceMessageLoopbackTest, ARecordedToneTravelsThroughTheServerAndPlaysBac
     speaker->SetClip(VoiceMessage::ToPlayableClip(received));
     std::size_t from = audio.Frames();
     speaker->Play();
-    ASSERT_TRUE(audio.WaitForFrames(from + static_cast<std::size_t>(speaker->Clip()->Length() * 44100) + 8192, 20s));
+    ASSERT_TRUE(audio.WaitForSound(from, static_cast<std::size_t>(speaker->Clip()->Length() * 44100), 8192, 20s));
     auto left = audio.Left(from);
     auto loud = DiskAudio::Loud(left);
     std::vector<std::int16_t> heard(left.begin() + static_cast<std::ptrdiff_t>(loud.first),

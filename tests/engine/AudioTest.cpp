@@ -83,10 +83,17 @@ protected:
     }
     // Plays, waits for the output to pass the sound's end, and gives the left channel from the
     // play on.
-    std::vector<std::int16_t> PlayAndRecord(engine::AudioSource& source, double seconds) {
+    // What is heard from playing `source` for `seconds` (counted from the sound's first sample,
+    // unless it is meant to be silent).
+    std::vector<std::int16_t> PlayAndRecord(engine::AudioSource& source, double seconds, bool audible = true) {
         std::size_t from = audio.Frames();
         source.Play();
-        audio.WaitForFrames(from + static_cast<std::size_t>((seconds + 0.15) * OUT_RATE));
+        auto length = static_cast<std::size_t>(seconds * OUT_RATE);
+        auto slack = static_cast<std::size_t>(0.15 * OUT_RATE);
+        if (audible)
+            audio.WaitForSound(from, length, slack);
+        else
+            audio.WaitForFrames(from + length + slack);
         return audio.Left(from);
     }
 
@@ -127,7 +134,7 @@ TEST_F(AudioOutputTest, VolumeScalesAndPitchSpeedsUp) {
     }
     auto* silent = Source();
     silent->SetVolume(0.0f);
-    EXPECT_EQ(DiskAudio::Peak(PlayAndRecord(*silent, 0.25)), 0);
+    EXPECT_EQ(DiskAudio::Peak(PlayAndRecord(*silent, 0.25, false)), 0);
     EXPECT_EQ(log.Errors(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,6 +159,23 @@ TEST_F(SchedulerTest, RoutineThatThrowsIsLoggedAndCancelledRoutineNeverResumes) 
 }  // namespace
 
 namespace {
+
+TEST_F(SchedulerTest, TheTimeUntilDueCountsTimersAndRoutinesButNotFrameStreams) {
+    EXPECT_TRUE(std::isinf(Scheduler().SecondsUntilDue())) << "nothing waits";
+    auto frames = Scheduler().EveryFrame([] {});
+    Runner().RunFrames(1);
+    EXPECT_TRUE(std::isinf(Scheduler().SecondsUntilDue())) << "a frame stream runs on whatever frames come";
+    auto later = Scheduler().After(2.0, [] {}, engine::Clock::Real);
+    auto sooner = Scheduler().After(0.5, [] {});
+    EXPECT_NEAR(Scheduler().SecondsUntilDue(), 0.5, 1e-6);
+    engine::Time::SetTimeScale(0.5);
+    EXPECT_NEAR(Scheduler().SecondsUntilDue(), 1.0, 1e-6) << "half speed: the scaled timer is a real second away";
+    engine::Time::SetTimeScale(1.0);
+    sooner.Cancel();
+    EXPECT_NEAR(Scheduler().SecondsUntilDue(), 2.0, 1e-6);
+    auto routine = Scheduler().Start([]() -> engine::Routine { co_await engine::WaitForSeconds(5.0); }());
+    EXPECT_EQ(Scheduler().SecondsUntilDue(), 0.0) << "a routine's waits end on frames";
+}
 
 TEST(DispatchDepth, ReturnsToZeroWhenALogListenerThrows) {
     testsupport::LogCapture quiet;

@@ -1,6 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
+#include "engine/render/PixelCanvas.h"
 #include "engine/ui/DrawnSprites.h"
+#include "tests/support/TempFolder.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/RichText.h"
 #include "engine/render/Sprites.h"
@@ -9,7 +11,10 @@
 #include "engine/text/Unicode.h"
 #include "engine/ui/Widgets.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -194,6 +199,85 @@ TEST(SpritesTest, EveryTileFaceHasItsPipsWhereTheyBelong) {
                         }
                 }
             }
+}
+
+TEST(SpritesTest, TheBakedFilesHoldTheDrawnPixelsAndAreReadOnlyWhenDrawn) {
+    if (!std::filesystem::exists(engine::DrawnSprites::Directory() / "Tile_1_00.png"))
+        GTEST_SKIP() << "the sprites were not baked into " << engine::DrawnSprites::Directory();
+    for (const char* name : {"Tile_1_36", "TileBack_2", "Table_3", "Gift_4", "Emoticon_7", "Button", "Frame"}) {
+        SCOPED_TRACE(name);
+        auto drawn = engine::DrawnSprites::Draw(name);
+        auto baked = engine::DrawnSprites::LoadBaked(name);
+        ASSERT_TRUE(drawn && baked);
+        // Size and border come from the file's header and the catalogue, before any pixel is read.
+        EXPECT_EQ(baked->Width(), drawn->Width());
+        EXPECT_EQ(baked->Height(), drawn->Height());
+        EXPECT_EQ(baked->Border(), drawn->Border());
+        int different = 0;
+        for (int y = 0; y < drawn->Height(); ++y)
+            for (int x = 0; x < drawn->Width(); ++x) different += baked->PixelAt(x, y) == drawn->PixelAt(x, y) ? 0 : 1;
+        EXPECT_EQ(different, 0);
+    }
+    EXPECT_EQ(engine::DrawnSprites::Names().size(),
+              static_cast<std::size_t>(engine::DrawnSprites::TILE_SETS * 50 + engine::DrawnSprites::TABLE_SKINS +
+                                       engine::DrawnSprites::GIFTS + engine::DrawnSprites::EMOTICON_COUNT + 7));
+}
+
+TEST(SpritesTest, ASpriteWithALoaderReadsItsPixelsOnceAndOnlyWhenAsked) {
+    int loads = 0;
+    engine::Sprite sprite("Later", 8, 4, {1, 1, 1, 1}, [&loads] {
+        ++loads;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+        return s;
+    });
+    EXPECT_EQ(sprite.Width(), 8);
+    EXPECT_EQ(sprite.Height(), 4);
+    EXPECT_EQ(loads, 0) << "naming and sizing a sprite reads no pixel";
+    EXPECT_EQ(sprite.PixelAt(3, 2), (engine::Color32{10, 20, 30, 255}));
+    EXPECT_TRUE(sprite.Opaque());
+    ASSERT_NE(sprite.Surface(), nullptr);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST(SpritesTest, GeneratedSpritesAreKeptOnDiskAndReadBackInsteadOfDrawnAgain) {
+    testsupport::TempFolder folder;
+    int draws = 0;
+    auto generator = [&draws] {
+        ++draws;
+        auto sprite = engine::Sprite::Blank("Dotted", 12, 6, {2, 1, 2, 1});
+        engine::PixelCanvas(*sprite).FillCircle({6, 3}, 2.5f, engine::Color::Bytes(200, 40, 90));
+        return engine::SpriteHandle(sprite);
+    };
+    auto untouched = [&draws] {
+        ++draws;
+        return engine::SpriteHandle(engine::Sprite::Blank("FromAFile", 4, 4));
+    };
+    engine::Sprites::SetDiskCache(folder.Path());
+    engine::Sprites::AddGenerator("Dotted", generator);
+    engine::Sprites::AddGenerator("FromAFile", untouched, false);
+    auto drawn = engine::Sprites::Find("Dotted");
+    ASSERT_TRUE(engine::Sprites::Find("FromAFile"));
+    EXPECT_EQ(draws, 2);
+
+    // A later run of the same build: the file is read, lazily, and the generator never runs.
+    engine::Sprites::Clear();
+    engine::Sprites::SetDiskCache(folder.Path());
+    engine::Sprites::AddGenerator("Dotted", generator);
+    engine::Sprites::AddGenerator("FromAFile", untouched, false);
+    auto read = engine::Sprites::Find("Dotted");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(read->Width(), 12);
+    EXPECT_EQ(read->Border(), glm::vec4(2, 1, 2, 1));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(read->PixelAt(x, y), drawn->PixelAt(x, y)) << x << "," << y;
+    engine::Sprites::Find("FromAFile");
+    EXPECT_EQ(draws, 3) << "a generator that reads files is not cached again";
+
+    engine::Sprites::SetDiskCache({});
+    engine::Sprites::Clear();
+    engine::DrawnSprites::Register();
 }
 
 TEST(FontsTest, TheShippedFontsDrawLatinCyrillicAndEmoji) {

@@ -307,7 +307,7 @@ TEST_F(GameLobbyTest, WithoutARoomGameProgressAnswersLeftRoomAndRoomActionsAreRe
     EXPECT_TRUE(server.WaitFor("refused", "nonsense"));
 }
 
-TEST_F(GameLobbyTest, ATwentySecondVoiceMessageOfFiveMegabytesIsTakenAndEchoed) {
+TEST_F(GameLobbyTest, VoiceMessagesAreEchoedAndEnvelopesOfTwentySecondsOfVoiceAreTaken) {
     auto& a = Connect(111);
     auto& b = Connect(112);
     a.Send("joinRoom", JoinJson(true, false, true, "101", 2, 0, "555000"));
@@ -318,17 +318,24 @@ TEST_F(GameLobbyTest, ATwentySecondVoiceMessageOfFiveMegabytesIsTakenAndEchoed) 
     b.Send("gameProgress");
     ASSERT_TRUE(a.WaitFor("gamePrestart"));
     ASSERT_TRUE(b.WaitFor("gamePrestart"));
-    // 20 s of voice (1,280,000 bytes) as the codec writes them: a JSON array of numbers.
-    std::string voice = "[";
-    for (int i = 0; i < 1280000; ++i) voice += (i ? ",200" : "200");
-    voice += "]";
-    std::string chat = R"({"messageId":0,"userId":111,"userName":"x","messageText":null,"messageVoice":)" + voice + "}";
-    ASSERT_GT(chat.size(), 5000000u);
+    // 7 s of voice (448,000 bytes) as the codec writes them: a JSON array of numbers.
+    auto voiceOf = [](int bytes) {
+        std::string voice = "[";
+        for (int i = 0; i < bytes; ++i) voice += (i ? ",200" : "200");
+        return voice + "]";
+    };
+    std::string chat = R"({"messageId":0,"userId":111,"userName":"x","messageText":null,"messageVoice":)" + voiceOf(448000) + "}";
     a.Send("chatMessage", chat);
     auto echoed = b.WaitFor("chatMessage", 20s);
     ASSERT_TRUE(echoed);
-    EXPECT_GT(echoed->data.size(), 5000000u);
+    EXPECT_GT(echoed->data.size(), 1700000u);
     EXPECT_EQ(json::parse(echoed->data)["userId"], 111);
+    // 20 s (1,280,000 bytes, over 5 MB of text) still fits one envelope.
+    std::string twenty = R"({"messageVoice":)" + voiceOf(1280000) + "}";
+    ASSERT_GT(twenty.size(), 5000000u);
+    a.Send("voiceCheck", twenty);
+    ASSERT_TRUE(server.WaitFor("refused", "voiceCheck", 20s));
+    EXPECT_TRUE(a.IsOpen());
 }
 
 }  // namespace

@@ -56,10 +56,14 @@ TEST_F(RoomFlowTest, TheManagersWaitingRoomIsStoredAndSentToAllOthersAreIgnored)
         if (p["User"]["id"] == 202) p["team"] = -1, p["isSpectator"] = true;
         if (p["User"]["id"] == 203) p["team"] = 1;
     }
-    int before = CountOf(a, "gamePrestartUpdate");
     owner.Send("gamePrestartUpdate", edit.dump());
-    ASSERT_TRUE(WaitCount(a, "gamePrestartUpdate", before + 1));
-    ASSERT_TRUE(WaitCount(owner, "gamePrestartUpdate", 3));
+    auto edited = [](const auto& e) {
+        return std::any_of(e.begin(), e.end(), [](const auto& x) {
+            return x.action == "gamePrestartUpdate" && json::parse(x.data)["room"]["bet"] == 20;
+        });
+    };
+    ASSERT_TRUE(a.WaitUntil(edited));
+    ASSERT_TRUE(owner.WaitUntil(edited));
     json stored = Room(id);
     EXPECT_EQ(stored["bet"], 20);
     EXPECT_EQ(stored["actionTime"], 45);

@@ -65,7 +65,7 @@ TEST_P(WholeGameTest, WireBotsPlayAWholeGameThatEveryCheckAccepts) {
     }
     ASSERT_TRUE(WireBot::PlayUntil(all, [&] {
         return std::all_of(all.begin(), all.end(), [](WireBot* b) { return b->Model().games >= 1; });
-    }, 90s)) << "the game did not end";
+    }, 90s)) << "the game did not end: " << server.Games().RoomsState();
     ASSERT_EQ(server.Games().RoomOf(500), server.Games().RoomOf(500 + c.wireBots - 1));
 
     for (WireBot* bot : all) {
@@ -102,17 +102,20 @@ TEST_P(WholeGameTest, WireBotsPlayAWholeGameThatEveryCheckAccepts) {
             break;
         }
 
-        // Spacing: the next round's first message waits for the results' pause.
-        for (std::size_t i = 0; i < received.size(); ++i) {
-            if (received[i].action != "roundOver" && received[i].action != "gameOver") continue;
-            int pause = received[i].action == "roundOver" ? ROUND_PAUSE_MS : GAME_PAUSE_MS;
-            for (std::size_t k = i + 1; k < received.size(); ++k) {
-                const auto& next = received[k].action;
+        // Spacing, from the record (the server's side of the wire): the next round's or game's
+        // first message goes out at least the results' pause after them.
+        std::vector<testserver::RecordEntry> out;
+        for (const auto& e : server.Record())
+            if (e.kind == "out" && e.client == clientId) out.push_back(e);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i].action != "roundOver" && out[i].action != "gameOver") continue;
+            int pause = out[i].action == "roundOver" ? ROUND_PAUSE_MS : GAME_PAUSE_MS;
+            for (std::size_t k = i + 1; k < out.size(); ++k) {
+                const auto& next = out[k].action;
                 if (next == "gameOver") break;
                 if (next == "gameStart" || next == "gamePrestart" || next == "confirmRoundStart" ||
                     next == "teamRoundConfirmation" || next == "confirmGameStart") {
-                    auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(received[k].at - received[i].at);
-                    EXPECT_GE(gap.count(), pause - 30) << received[i].action << " then " << next;
+                    EXPECT_GE(out[k].ms - out[i].ms, pause) << out[i].action << " then " << next;
                     break;
                 }
             }

@@ -68,6 +68,20 @@ bool DiskAudio::WaitForFrames(std::size_t frames, std::chrono::milliseconds time
     return true;
 }
 
+bool DiskAudio::WaitForSound(std::size_t from, std::size_t frames, std::size_t slack,
+                             std::chrono::milliseconds timeout) const {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        auto left = Left(from);
+        auto first = std::find_if(left.begin(), left.end(), [](std::int16_t v) { return v != 0; });
+        if (first != left.end() &&
+            Frames() >= from + static_cast<std::size_t>(first - left.begin()) + frames + slack)
+            return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 DiskAudio::Span DiskAudio::Loud(const std::vector<std::int16_t>& samples, int threshold) {
     auto loud = [threshold](std::int16_t v) { return std::abs(static_cast<int>(v)) > threshold; };
     auto first = std::find_if(samples.begin(), samples.end(), loud);

@@ -35,6 +35,12 @@ public:
     // Waits (real time) until `frames` frames are written; false after `timeout`.
     bool WaitForFrames(std::size_t frames, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
+    // Waits (real time) until a sound has begun after frame `from` and `frames` more frames plus
+    // `slack` are written from its first loud sample: the driver runs ahead of real time, so a
+    // test that stalls between noting `from` and starting the sound must not count from `from`.
+    bool WaitForSound(std::size_t from, std::size_t frames, std::size_t slack = 8192,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
     // The span of samples from the first to the last whose size exceeds `threshold`.
     struct Span {
         std::size_t first = 0;

@@ -48,6 +48,8 @@ std::optional<int> TableModel::OpenPip(const std::string& side) const {
 
 void TableModel::CheckPrivacy(const json& value, const std::string& where) {
     if (value.is_object()) {
+        // Every record the server sends is its own instance: no "$id"/"$ref" sharing.
+        if (value.contains("$id") || value.contains("$ref")) failures.push_back("shared instance in " + where);
         if (value.contains("userName") && value.contains("id"))
             for (const char* key : {"email", "password", "accessToken"})
                 if (value.contains(key) && !value[key].is_null())
@@ -82,6 +84,10 @@ void TableModel::Seat_(const json& gameData) {
 }
 
 bool TableModel::PlaceChecked(const BotTile& tile, const std::string& side, bool live) {
+    auto& target = side == "T" || side == "B" ? vertical : horizontal;
+    bool already = std::any_of(target.begin(), target.end(), [&](const BotTile& t) { return t.Same(tile); });
+    // A replayed step whose tile is already in its line is skipped whole.
+    if (already && !live) return true;
     // The end check of the client's finish-step handler.
     if (!horizontal.empty() && (side == "L" || side == "R")) {
         bool fits = side == "L" ? horizontal.front().B == tile.T : horizontal.back().T == tile.B;

@@ -24,7 +24,8 @@ struct BotTile {
 // server (its mirror of lines, hands, scores and the active seat), and the failures those checks
 // found, written as that client logs them ("start step. wrong tiles count: 13 14", "wrong tile",
 // "wrong player", "finish step. wrong tiles count: ...", "round over. wrong tiles count: ...",
-// "wrong start") or as a broken promise of the server ("private data: ..."). Plain value.
+// "wrong start") or as a broken promise of the server ("private data: ...", "shared instance
+// in ...", "exposed ...", "points: ...", "round over: seat ..."). Plain value.
 struct TableModel {
     struct Seat {
         int userId = 0;

@@ -19,26 +19,27 @@ WireClient::~WireClient() {
 
 bool WireClient::Open(std::chrono::milliseconds timeout) {
     platform::WebSocketConnection::Callbacks callbacks;
-    callbacks.Opened = [this] {
-        std::lock_guard lock(mutex);
-        opened = true;
-        changed.notify_all();
+    callbacks.Opened = [in = inbox] {
+        std::lock_guard lock(in->mutex);
+        in->opened = true;
+        in->changed.notify_all();
     };
-    callbacks.OpenFailed = [this](const std::string&) {
-        std::lock_guard lock(mutex);
-        ended = true;
-        changed.notify_all();
+    callbacks.OpenFailed = [in = inbox](const std::string&) {
+        std::lock_guard lock(in->mutex);
+        in->ended = true;
+        in->changed.notify_all();
     };
-    callbacks.Data = [this](std::string_view bytes, bool) { OnText(std::string(bytes)); };
-    callbacks.Closed = [this](int) {
-        std::lock_guard lock(mutex);
-        ended = true;
-        changed.notify_all();
+    callbacks.Data = [in = inbox](std::string_view bytes, bool) { in->OnText(std::string(bytes)); };
+    callbacks.Closed = [in = inbox](int) {
+        std::lock_guard lock(in->mutex);
+        in->ended = true;
+        in->changed.notify_all();
     };
     socket = platform::WebSocketConnection::Create(*io, std::move(callbacks));
     socket->Connect("wss://" + address + "/ws", {{"X-Auth", token}});
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, timeout, [&] { return opened || ended; }) && opened && !ended;
+    std::unique_lock lock(inbox->mutex);
+    return inbox->changed.wait_for(lock, timeout, [&] { return inbox->opened || inbox->ended; }) && inbox->opened &&
+           !inbox->ended;
 }
 
 void WireClient::Send(const std::string& action, const std::string& data) {
@@ -51,16 +52,16 @@ void WireClient::Send(const std::string& action, const std::string& data) {
 void WireClient::Close() {
     if (!socket) return;
     socket->Close(1000, "");
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, std::chrono::seconds(5), [&] { return ended; });
+    std::unique_lock lock(inbox->mutex);
+    inbox->changed.wait_for(lock, std::chrono::seconds(5), [&] { return inbox->ended; });
 }
 
 bool WireClient::IsOpen() const {
-    std::lock_guard lock(mutex);
-    return opened && !ended;
+    std::lock_guard lock(inbox->mutex);
+    return inbox->opened && !inbox->ended;
 }
 
-void WireClient::OnText(std::string text) {
+void WireClient::Inbox::OnText(std::string text) {
     auto envelope = nlohmann::json::parse(text, nullptr, false);
     WireEnvelope e;
     e.at = std::chrono::steady_clock::now();
@@ -77,20 +78,21 @@ void WireClient::OnText(std::string text) {
 }
 
 std::vector<WireEnvelope> WireClient::Received() const {
-    std::lock_guard lock(mutex);
-    return envelopes;
+    std::lock_guard lock(inbox->mutex);
+    return inbox->envelopes;
 }
 
 std::size_t WireClient::Count() const {
-    std::lock_guard lock(mutex);
-    return envelopes.size();
+    std::lock_guard lock(inbox->mutex);
+    return inbox->envelopes.size();
 }
 
 std::optional<WireEnvelope> WireClient::WaitFor(const std::string& action, std::chrono::milliseconds timeout,
                                                 std::size_t from, std::size_t* index) {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(inbox->mutex);
     std::optional<WireEnvelope> found;
-    changed.wait_for(lock, timeout, [&] {
+    const auto& envelopes = inbox->envelopes;
+    inbox->changed.wait_for(lock, timeout, [&] {
         for (std::size_t i = from; i < envelopes.size(); ++i)
             if (envelopes[i].action == action) {
                 found = envelopes[i];
@@ -104,8 +106,8 @@ std::optional<WireEnvelope> WireClient::WaitFor(const std::string& action, std::
 
 bool WireClient::WaitUntil(const std::function<bool(const std::vector<WireEnvelope>&)>& done,
                            std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, timeout, [&] { return done(envelopes); });
+    std::unique_lock lock(inbox->mutex);
+    return inbox->changed.wait_for(lock, timeout, [&] { return done(inbox->envelopes); });
 }
 
 }  // namespace testsupport

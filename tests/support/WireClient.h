@@ -53,17 +53,22 @@ public:
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
-    void OnText(std::string text);
+    // What the socket's callbacks write. Shared with them, because a callback that already began
+    // on the I/O thread may still be running when the client is destroyed.
+    struct Inbox {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<WireEnvelope> envelopes;
+        bool opened = false;
+        bool ended = false;
+        void OnText(std::string text);
+    };
 
     std::string address;
     std::string token;
     std::shared_ptr<platform::NetIo> io;
     std::shared_ptr<platform::WebSocketConnection> socket;
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<WireEnvelope> envelopes;
-    bool opened = false;
-    bool ended = false;
+    std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
 };
 
 }  // namespace testsupport

@@ -111,7 +111,7 @@ TEST_F(EffectsCatalogTest, EveryIdIsHeardForItsClipsLengthAtItsVolume) {
         auto* source = instance->GetComponentInChildren<engine::AudioSource>();
         auto clip = source->Clip();
         std::size_t frames = static_cast<std::size_t>(clip->Samples());
-        ASSERT_TRUE(audio.WaitForFrames(from + frames + 4096 + 4410));
+        ASSERT_TRUE(audio.WaitForSound(from, frames, 4096 + 4410));
         auto left = audio.Left(from);
         auto loud = DiskAudio::Loud(left);
         // The faded ends round to silence for a few samples.

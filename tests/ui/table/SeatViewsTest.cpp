@@ -334,7 +334,7 @@ TEST_F(SeatViews, TheVoiceBubblesButtonPlaysTheMessageAtItsPitch) {
     SimulatedInput::ClickOn(Bubble(seat)->_playButton->GetGameObject());
     Runner().Step();
     ASSERT_TRUE(Bubble(seat)->_audioSouce->IsPlaying());
-    ASSERT_TRUE(audio.WaitForFrames(from + 44100 + 8192));
+    ASSERT_TRUE(audio.WaitForSound(from, 44100));
     auto left = audio.Left(from);
     auto loud = testsupport::DiskAudio::Loud(left);
     std::vector<std::int16_t> heard(left.begin() + static_cast<std::ptrdiff_t>(loud.first),

@@ -7,6 +7,11 @@ namespace testserver {
 AccountEntry& AccountBook::EnsureLocked(int userId, const std::string& name) {
     auto it = accounts.find(userId);
     if (it != accounts.end()) return it->second;
+    if (accounts.size() >= MAX_ACCOUNTS) {
+        // A full book lends a scratch entry that is not kept.
+        scratch = AccountEntry{userId, name.empty() ? "Player" + std::to_string(userId) : name, defaultCoins, {}, {}, {}};
+        return scratch;
+    }
     AccountEntry entry;
     entry.id = userId;
     entry.userName = name.empty() ? "Player" + std::to_string(userId) : name;

@@ -49,6 +49,8 @@ struct AccountEntry {
 class AccountBook {
 public:
     static constexpr int MAX_LAST_GAMES = 10;
+    // Past this many accounts new ones are not kept (a TCP client names any id it likes).
+    static constexpr std::size_t MAX_ACCOUNTS = 100000;
 
     // The account of `userId`, made at first sight with the default coins and purchases; `name`
     // names a new account ("Player<id>" when empty) and renames none.
@@ -91,6 +93,7 @@ private:
 
     mutable std::mutex mutex;
     std::map<int, AccountEntry> accounts;
+    AccountEntry scratch;
     std::set<int> deleted;
     int defaultCoins = 1000;
     std::vector<std::string> defaultPurchases;

@@ -52,7 +52,16 @@ std::shared_ptr<AccountService> AccountService::Install(TestServer& server) {
             return Refusal(400, e.what());
         }
         if (account.email.empty() || account.password.empty()) return Refusal(400, "email and password are required");
+        std::vector<std::string> purchases;
+        if (j.contains("purchases")) {
+            try {
+                purchases = j["purchases"].get<std::vector<std::string>>();
+            } catch (const nlohmann::json::exception& e) {
+                return Refusal(400, e.what());
+            }
+        }
         int id = service->AddAccount(account);
+        if (j.contains("purchases")) service->server.Accounts().SetPurchases(id, purchases);
         return HttpResponse::Json(nlohmann::json{{"id", id}}.dump());
     });
     server.AddAdminRoute("POST", "/admin/account-fault", [service](const HttpRequest& request) {

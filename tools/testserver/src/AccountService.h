@@ -52,7 +52,7 @@ struct AccountRequest {
 // and "/api/auth/sign-up" (a User with a new email and a password); each success answers the
 // account as a User with a fresh access token that "/ws" then accepts. On the admin port: POST
 // "/api/user/reset_password_request" ({"email"}), answered {"ok":true}, and the controls
-// POST "/admin/accounts" (an Account as JSON: adds it) and POST "/admin/account-fault"
+// POST "/admin/accounts" (an Account as JSON, optionally with "purchases": adds it) and POST "/admin/account-fault"
 // ({"path", "status", "body", "delayMs", "neverAnswer", "times"}). Bodies must come as
 // "application/json" (415 otherwise). Refusals are JSON strings ("\"...\""), as the account
 // service words them. Thread-safe: the routes run on the server's thread.

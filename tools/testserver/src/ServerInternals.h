@@ -206,6 +206,13 @@ public:
         EnqueuePieces(pieces, 0, ClampDelay(gapMs), binary);
     }
 
+    // Closes once every queued write has gone out (at once when none is queued).
+    void CloseWhenDrained() {
+        if (closed) return;
+        if (pending.empty() && !writing) return Close();
+        closeWhenDrained = true;
+    }
+
 protected:
     // The bytes of one envelope write (TCP adds a line end).
     virtual std::string FrameEnvelope(const std::string& text) = 0;
@@ -250,6 +257,10 @@ protected:
     void WriteNext() {
         if (pending.empty() || closed) {
             writing = false;
+            if (closeWhenDrained && !closed) {
+                closeWhenDrained = false;
+                Close();
+            }
             return;
         }
         writing = true;
@@ -335,6 +346,7 @@ protected:
     bool ready = false;
     bool closed = false;
     bool closeSent = false;
+    bool closeWhenDrained = false;
 };
 
 enum { KIND_TLS = 0, KIND_TCP = 1, KIND_ADMIN = 2 };

@@ -513,7 +513,8 @@ bool TestServer::SendRaw(std::uint64_t client, const std::vector<std::string>& p
 bool TestServer::CloseClient(std::uint64_t client) {
     auto session = impl->Find(client);
     if (!session) return false;
-    asio::post(impl->io, [session] { session->Close(); });
+    // What was sent before goes out first.
+    asio::post(impl->io, [session] { session->CloseWhenDrained(); });
     return true;
 }
 

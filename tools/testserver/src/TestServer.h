@@ -151,7 +151,8 @@ public:
     // TCP write), `gapMs` apart; no line ends are added and no knob applies. `binary` sends
     // WebSocket binary messages (TCP ignores it).
     bool SendRaw(std::uint64_t client, const std::vector<std::string>& pieces, int gapMs = 30, bool binary = false);
-    // Closes one client (a WebSocket close 1000, or the TCP socket), or all of them.
+    // Closes one client (a WebSocket close 1000, or the TCP socket), or all of them, once what
+    // was sent to it before has been written.
     bool CloseClient(std::uint64_t client);
     void CloseAllClients();
 

@@ -295,6 +295,7 @@ void GameEngine::PostSupportAnswer(int userId, const std::string& text) {
 // ---- the rooms ----
 
 void GameEngine::NoteReloads(const Socket& socket) {
+    if (progressTimes.size() > 10000) progressTimes.clear();
     auto& times = progressTimes[socket.userId];
     Clock::time_point now = context.host.Now();
     while (!times.empty() && now - times.front() > std::chrono::seconds(60)) times.pop_front();

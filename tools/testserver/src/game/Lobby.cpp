@@ -94,7 +94,12 @@ void Lobby::Join(Socket& socket, int userId, const std::string& name, const Serv
     }
 
     if (Room* current = RoomOf(userId); current && current != room) current->Leave(userId);
-    if (makeNew) room = &Create(settings, join.forceCreate || !wanted->isMultiplayer ? userId : 0);
+    if (makeNew) {
+        int owner = join.forceCreate || !wanted->isMultiplayer ? userId : 0;
+        if (owner != 0) KeepOwnedRoomsBounded(owner);
+        if (rooms.size() >= MAX_ROOMS) return refuse("\"The server is full, try again later\"", "too many rooms");
+        room = &Create(settings, owner);
+    }
 
     // The client loads its game scene now; room messages wait for its `gameProgress`.
     context.sockets.SendDirect(socket.id, "userJoinedRoom", ToJson(MakeRoomData(room->Settings())));
@@ -120,6 +125,19 @@ bool Lobby::RemoveOwned(int userId, const std::string& roomId) {
         if (m->socket != 0) context.sockets.SendRoom(m->socket, "terminateRoom", "");
     room->Close(true);
     return true;
+}
+
+void Lobby::KeepOwnedRoomsBounded(int owner) {
+    std::vector<Room*> owned;
+    for (auto& [id, room] : rooms)
+        if (room->Owner() == owner && !room->Closed()) owned.push_back(room.get());
+    for (Room* room : owned) {
+        if (owned.size() < MAX_ROOMS_PER_OWNER) break;
+        if (room->PresentHumans() > 0) continue;
+        room->Close(true);
+        owned.erase(std::find(owned.begin(), owned.end(), room));
+        break;
+    }
 }
 
 void Lobby::RemoveAllOwned(int userId) {

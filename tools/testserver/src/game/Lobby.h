@@ -17,6 +17,10 @@ namespace testserver::game {
 // calls (never from inside one of their own), so a room may close itself. Under the engine's lock.
 class Lobby {
 public:
+    // Bounds: rooms in all, and rooms one owner keeps (the oldest idle one goes first).
+    static constexpr std::size_t MAX_ROOMS = 5000;
+    static constexpr std::size_t MAX_ROOMS_PER_OWNER = 20;
+
     explicit Lobby(GameContext& context) : context(context) {}
 
     // `joinRoom` from `socket` of `userId` named `name`.
@@ -48,6 +52,7 @@ public:
 
 private:
     void Sweep();
+    void KeepOwnedRoomsBounded(int owner);
 
     GameContext& context;
     std::map<std::string, std::unique_ptr<Room>> rooms;

@@ -94,6 +94,7 @@ void Room::Join(int userId, const std::string& name, std::uint64_t socket) {
     if (phase == RoomPhase::Waiting) {
         SendAll("gamePrestartUpdate", ToJson(PrestartRecord()));
         if (settings.isPublic) StartFillTimer();
+        MaybeBotManagerStarts();
     }
 }
 
@@ -111,7 +112,10 @@ int Room::AddBot() {
         members.pop_back();
         return 0;
     }
-    if (!SinglePlayer() && phase == RoomPhase::Waiting) SendAll("gamePrestartUpdate", ToJson(PrestartRecord()));
+    if (!SinglePlayer() && phase == RoomPhase::Waiting) {
+        SendAll("gamePrestartUpdate", ToJson(PrestartRecord()));
+        MaybeBotManagerStarts();
+    }
     return added.userId;
 }
 

@@ -205,8 +205,11 @@ std::string Room::ProgressText() const {
     } else if (fault == "misfit" && data.steps->size() >= 2) {
         // The last laid tile turned around no longer touches its neighbour (unless a double).
         auto& last = data.steps->back();
-        if (last->tile) std::swap(last->tile->T, last->tile->B);
-        if (last->tile && last->tile->T == last->tile->B) last->tile->T = (last->tile->T + 1) % 7;
+        if (last->tile && last->tile->T == last->tile->B) {
+            last->tile->T = last->tile->B = (last->tile->T + 1) % 7;
+        } else if (last->tile) {
+            std::swap(last->tile->T, last->tile->B);
+        }
     } else if (fault == "giftNoSeat") {
         auto gift = std::make_shared<Server::Data::GiftSendData>();
         gift->giftId = "gift_1";
