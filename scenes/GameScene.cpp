@@ -2,6 +2,7 @@
 
 #include "application/localization/BuiltInTexts.h"
 #include "application/localization/LocalizationManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -221,6 +222,10 @@ void BuildGameScene(engine::Scene&) {
     prototype->voiceChatButtons = {engine::Ptr<GameObject>(voiceButton)};
     stackView->prototype = engine::Ptr<engine::Component>(prototype);
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
+    // The voice panel's source takes the recording; its progress is what a sent message hides.
+    prototype->voiceChatSource = engine::Ptr<engine::AudioSource>(voice->AddComponent<engine::AudioSource>());
+    prototype->recordingIndicator = voiceChat->recordingProgress;
+    prototype->statsView = engine::Ptr<GameObject>(board.stats.front()->GetGameObject().Parent());
 
     BuildRoundPanels(canvas, prototype);
     BuildResultPanels(canvas, prototype);

@@ -201,8 +201,6 @@ ProgressBarView* BuildTimer(GameObject* seat, const SeatPlan& plan) {
     // Set here: the view is made while hidden, before it could find its own object.
     bar->SetObjectToHide(object);
     bar->progressBarViewImage = engine::Ptr<engine::Image>(fill);
-    // The bar starts hidden, before it is ever created: it is its own object to show and hide.
-    bar->SetObjectToHide(object);
     object->SetActive(false);
     return bar;
 }
