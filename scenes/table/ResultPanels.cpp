@@ -39,13 +39,13 @@ constexpr float NAME_X = -690.0f;
 constexpr float ROUND_X = -420.0f;
 constexpr float TOTAL_X = -240.0f;
 constexpr float HAND_X = 330.0f;
-// Hand tiles are drawn a little smaller than the local player's at the table.
-constexpr float HAND_SCALE = 0.85f;
+// Hand tiles are drawn a little larger than an opponent's at the table, to be read at a glance.
+constexpr float HAND_SCALE = 1.1f;
 
 // The game's panel.
 constexpr glm::vec2 GAME_CARD{1360, 900};
 constexpr glm::vec2 ROW_SIZE{1120, 78};
-constexpr float PLAYER_X = -300.0f;
+constexpr float PLAYER_X = -250.0f;
 constexpr float SCORE_X = 170.0f;
 constexpr float PRIZE_X = 420.0f;
 
@@ -147,7 +147,7 @@ void BuildGameOverRow(GameObject& root) {
     row->SetObjectToHide(&root);
     row->SetHideOnAwake(false);
     row->userNameText = engine::Ptr<engine::Text>(
-        PlainCaption(&root, "Name", 36, {560, 60}, {PLAYER_X, 0}, LobbyLook::CREAM, TextAlignment::Left));
+        PlainCaption(&root, "Name", 36, {540, 60}, {PLAYER_X, 0}, LobbyLook::CREAM, TextAlignment::Left));
     row->scoreText = engine::Ptr<engine::Text>(PlainCaption(&root, "Score", 38, {220, 60}, {SCORE_X, 0}));
     row->betText = engine::Ptr<engine::Text>(PlainCaption(&root, "Prize", 38, {260, 60}, {PRIZE_X, 0}, LobbyLook::GOLD));
 }
@@ -208,7 +208,7 @@ Tessary::UI::GameOverView* GameOverPanel(GameObject* parent, Tessary::Gameplay::
     view->timerRoot = engine::Ptr<GameObject>(timer);
 
     const float headY = 265;
-    menu::Label(card, "PlayerHead", "ID_RESULTS_PLAYER", 30, {560, 44}, {PLAYER_X, headY}, LobbyLook::GOLD,
+    menu::Label(card, "PlayerHead", "ID_RESULTS_PLAYER", 30, {540, 44}, {PLAYER_X, headY}, LobbyLook::GOLD,
                 TextAlignment::Left);
     menu::Label(card, "ScoreHead", "ID_RESULTS_SCORE", 30, {220, 44}, {SCORE_X, headY}, LobbyLook::GOLD);
     menu::Label(card, "PrizeHead", "ID_RESULTS_PRIZE", 30, {260, 44}, {PRIZE_X, headY}, LobbyLook::GOLD);

@@ -145,7 +145,11 @@ void HandView::Show(std::shared_ptr<::Server::Data::Hand> hand) {
             StartRoutine(SpawnDelay(tile, spawnQueue));
     }
     if (deal) StartRoutine(SpawnEnd(spawnQueue));
-    if (hand->IsStatsView) return;
+    if (hand->IsStatsView) {
+        // Laid out at once, side by side: nothing moves in the statistics.
+        if (CustomGrid* grid = customGrid.Get()) grid->CalculateHandSpacing(false);
+        return;
+    }
 
     if (engine::Scheduler* scheduler = RunningScheduler()) {
         engine::Ptr<UserView> seat = userView;
