@@ -21,7 +21,11 @@
 #include "tests/support/TempFolder.h"
 #include "tools/testserver/src/GameService.h"
 #include "tools/testserver/src/TestServer.h"
+#include "ui/table/DominosStackView.h"
+#include "ui/table/GameOverRow.h"
+#include "ui/table/GameOverView.h"
 #include "ui/table/HandView.h"
+#include "ui/table/RoundOverView.h"
 #include "ui/table/TableView.h"
 #include "ui/table/TileView.h"
 #include "ui/table/UserView.h"
@@ -102,8 +106,8 @@ protected:
 
     // The local player joins a public two-seat DOMINO101 room that a bot fills, and sits at its
     // table until the round is under way.
-    void PlayingAgainstABot() {
-        go->Send(RequestCode::joinRoom, testsupport::JoinJson(false, true, true, "DOMINO101", 2, 100));
+    void PlayingAgainstABot(int actionTime = 20) {
+        go->Send(RequestCode::joinRoom, testsupport::JoinJson(false, true, true, "DOMINO101", 2, 100, "", actionTime));
         ASSERT_TRUE(Until([this] { return !server.Games().RoomOf(LOCAL).empty(); }));
         roomId = server.Games().RoomOf(LOCAL);
         Scenes().LoadScene("Game");
@@ -149,6 +153,26 @@ protected:
                 }
             return false;
         }
+        return false;
+    }
+    // On the local player's turn without a tile to lay: the boneyard opened (the table has no
+    // button for it) and its first tile pressed where it is drawn. True when a draw was sent.
+    bool DrawIfMyTurn() {
+        Prototype* table = Table();
+        Tessary::UI::UserView* me = table && !table->usersView.empty() ? table->usersView[0].Get() : nullptr;
+        auto exposed = Prototype::ExposedValues();
+        if (!me || !me->StepInProgress || table->IsBlocked() || (exposed && !exposed->empty())) return false;
+        auto* stack = table->dominosStack.Get();
+        if (!stack) return false;
+        if (!stack->IsActive()) table->OnDominoStackButtonClicked();
+        Runner().RunFrames(20);
+        if (!stack->IsActive() || stack->dominos.empty()) return false;
+        for (const auto& button : stack->dominos)
+            if (button && button->GetGameObject().ActiveInHierarchy() && button->interactable) {
+                const int before = Received("rebuy");
+                Tap(button->GetGameObject());
+                return Until([&] { return Received("rebuy") > before; }, 2s);
+            }
         return false;
     }
     // Until `tiles` lie on the table, the local player laying its own when its turn comes.
@@ -225,6 +249,62 @@ TEST_F(RoundEndEndToEnd, AReplayThatNeverFitsEndsInTheMainMenuAfterSevenRequests
     ASSERT_TRUE(Until([this] { return Scenes().ActiveSceneName() == "MainMenu"; }));
     EXPECT_LE(Received("gameProgress") - before, 7);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "failed 7 times in a row"), 1);
+}
+
+TEST_F(RoundEndEndToEnd, AWholeTwoPlayerGameEndsInItsResultsAndTheRematchReachesTheNextGame) {
+    server.UpdateKnobs([](testserver::Knobs& k) {
+        k.game.botDelayMs = 50;
+        k.game.targetScore = 8;
+    });
+    // Short turns: a turn the local player cannot take by pointer runs out soon.
+    PlayingAgainstABot(5);
+    int roundsShown = 0;
+    bool roundOverWasShown = false;
+    auto gameOverShown = [this] {
+        auto* view = Table() ? Table()->gameOverView.Get() : nullptr;
+        return view && view->ObjectToHide() && view->ObjectToHide()->ActiveInHierarchy();
+    };
+    ASSERT_TRUE(Until([&] {
+        if (!MoveIfMyTurn()) DrawIfMyTurn();
+        auto* view = Table() ? Table()->roundOverView.Get() : nullptr;
+        const bool shown = view && view->ObjectToHide() && view->ObjectToHide()->ActiveInHierarchy();
+        if (shown && !roundOverWasShown) ++roundsShown;
+        roundOverWasShown = shown;
+        return gameOverShown();
+    }, 150s)) << server.Games().RoomsState();
+    EXPECT_GE(SentToClient("roundOver"), 1);
+    EXPECT_GE(roundsShown, SentToClient("roundOver") - 1) << "every round's statistics but the last shown";
+    EXPECT_EQ(server.Count("refused"), 0) << "every move legal";
+    EXPECT_EQ(server.Count("reload-burst"), 0);
+    EXPECT_TRUE(log.At(engine::LogLevel::Error).empty());
+
+    // The rows as the server's result has them.
+    nlohmann::json result;
+    for (const auto& e : server.Record())
+        if (e.kind == "out" && e.action == "gameOver") result = nlohmann::json::parse(e.data);
+    ASSERT_TRUE(result.contains("gameData") && result["gameData"].contains("players")) << result.dump();
+    auto* panel = Table()->gameOverView.Get();
+    ASSERT_EQ(panel->views.size(), result["gameData"]["players"].size());
+    for (std::size_t i = 0; i < panel->views.size(); ++i) {
+        const nlohmann::json& player = result["gameData"]["players"][i];
+        ASSERT_TRUE(player.contains("User") && player["User"].contains("userName")) << player.dump();
+        EXPECT_EQ(panel->views[i]->userNameText->GetText(), player["User"]["userName"].get<std::string>());
+        bool won = false;
+        for (const auto& winner : result["winners"]) won = won || winner["User"]["id"] == player["User"]["id"];
+        const int score = player["score"].get<int>() + (won ? result["score"].get<int>() : 0);
+        const int bank = result["bank"].get<int>(), bet = result["bet"].get<int>();
+        EXPECT_EQ(panel->views[i]->scoreText->GetText(), std::to_string(score));
+        EXPECT_EQ(panel->views[i]->betText->GetText(),
+                  bank == 0 ? "-" : won ? "+" + std::to_string(bank - bet) : "-" + std::to_string(bet));
+    }
+
+    // The rematch: accept, the table again, and the next game's table standing in the new scene
+    // (a game already under way comes as its replay).
+    Prototype* old = Table();
+    Tap(panel->rematchButton->GetGameObject());
+    EXPECT_EQ(Received("accept"), 1);
+    EXPECT_TRUE(Until([&] { return Table() && Table() != old && Table()->TableView(); }, 45s));
+    EXPECT_TRUE(log.At(engine::LogLevel::Error).empty());
 }
 
 }  // namespace
