@@ -35,14 +35,6 @@
 
 namespace testsupport {
 
-// Tiles of a deal written "T|B T|B ...".
-inline std::vector<testserver::game::Domino> Dominoes(const std::string& text) {
-    std::vector<testserver::game::Domino> out;
-    std::istringstream in(text);
-    for (std::string w; in >> w;) out.push_back({w[0] - '0', w[2] - '0'});
-    return out;
-}
-
 // What the local player does on one of its turns, in place of a plain move.
 enum class TurnPlan {
     Move,            // touch a hand tile, then its ghost
