@@ -4,6 +4,7 @@
 #include "application/localization/LocalizationManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
@@ -226,6 +227,13 @@ void BuildGameScene(engine::Scene&) {
     prototype->voiceChatSource = engine::Ptr<engine::AudioSource>(voice->AddComponent<engine::AudioSource>());
     prototype->recordingIndicator = voiceChat->recordingProgress;
     prototype->statsView = engine::Ptr<GameObject>(board.stats.front()->GetGameObject().Parent());
+    // A touch on the boneyard indicator opens the boneyard panel (the table decides whether it may).
+    if (GameObject* plate = stock->FindChild("Stock/Plate")) {
+        if (auto* image = plate->GetComponent<engine::Image>()) image->raycastTarget = true;
+        plate->AddComponent<engine::Button>()->OnClick.Add([table = engine::Ptr<Tessary::Gameplay::Prototype>(prototype)] {
+            if (auto* t = table.Get()) t->OnDominoStackButtonClicked();
+        });
+    }
 
     BuildRoundPanels(canvas, prototype);
     BuildResultPanels(canvas, prototype);

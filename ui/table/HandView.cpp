@@ -284,7 +284,14 @@ void HandView::OnTileAdded(std::shared_ptr<Tile> tile, int tileCount, glm::vec3 
     view->Show(tile);
     tiles.push_back(handle);
     view->OnColorChanged(true, false);
-    if (forceUpdate) OnActivityChanged(true);
+    if (forceUpdate) {
+        OnActivityChanged(true);
+    } else if (UserView* seat = userView.Get(); seat && seat->StepInProgress) {
+        // A tile dealt while the seat's turn already runs takes the turn's state as the others
+        // did when it began; else it would stay untouchable until the next turn.
+        view->OnActivityChanged(true);
+        if (!isOpponent) view->OnColorChanged(true, true);
+    }
 }
 
 void HandView::Spawn(TileView& view, int index, int tileCount, bool) {
