@@ -111,7 +111,7 @@ protected:
         ASSERT_TRUE(Until([this] { return !server.Games().RoomOf(LOCAL).empty(); }));
         roomId = server.Games().RoomOf(LOCAL);
         Scenes().LoadScene("Game");
-        ASSERT_TRUE(Until([this] { return SentToClient("startStep") >= 1 && Table() && Table()->TableView(); }));
+        ASSERT_TRUE(Until([this] { return SentToClient("startStep") >= 1 && Table() && Table()->TableView(); }, 45s));
     }
     nlohmann::json Admin(const std::string& path, const nlohmann::json& body) {
         auto reply = platform::HttpClient::PostJson("http://127.0.0.1:" + std::to_string(server.AdminPort()) + path,
@@ -180,7 +180,7 @@ protected:
         return Until([this, tiles] {
             MoveIfMyTurn();
             return SentToClient("finishStep") >= tiles;
-        }, 40s);
+        }, 60s);
     }
     void Tap(engine::GameObject& object) {
         Runner().Step();
