@@ -100,6 +100,12 @@ protected:
     bool Until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s) {
         return Runner().RunUntilReal(done, timeout);
     }
+    // The envelopes of the record, "kind:action" each, for a failure's message.
+    std::string Trace() const {
+        std::string out;
+        for (const auto& e : server.Record()) out += e.kind + ":" + e.action + " ";
+        return out + "errors: " + std::to_string(log.At(engine::LogLevel::Error).size());
+    }
     int Received(const std::string& action) const { return server.Count("in", action); }
     int SentToClient(const std::string& action) const { return server.Count("out", action); }
     Prototype* Table() const { return Prototype::prototype().Get(); }
@@ -111,7 +117,8 @@ protected:
         ASSERT_TRUE(Until([this] { return !server.Games().RoomOf(LOCAL).empty(); }));
         roomId = server.Games().RoomOf(LOCAL);
         Scenes().LoadScene("Game");
-        ASSERT_TRUE(Until([this] { return SentToClient("startStep") >= 1 && Table() && Table()->TableView(); }, 45s));
+        ASSERT_TRUE(Until([this] { return SentToClient("startStep") >= 1 && Table() && Table()->TableView(); }, 45s))
+            << Trace();
     }
     nlohmann::json Admin(const std::string& path, const nlohmann::json& body) {
         auto reply = platform::HttpClient::PostJson("http://127.0.0.1:" + std::to_string(server.AdminPort()) + path,
