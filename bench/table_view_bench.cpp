@@ -109,6 +109,25 @@ void BM_TableViewRelayoutRoundWithGhosts(benchmark::State& state) {
 }
 BENCHMARK(BM_TableViewRelayoutRoundWithGhosts)->Unit(benchmark::kMicrosecond);
 
+// A touch on a hand tile with the round's 28 tiles on the table: the controller's search of the
+// exposed ends and the two ghosts laid by the table view (the frame that draws them aside).
+void BM_HandTileClickToGhostsOnFullTable(benchmark::State& state) {
+    GameTable game;
+    Prototype* controller = Prototype::prototype().Get();
+    auto horizontal = Common::Serialization::MakeList<std::shared_ptr<Tile>>();
+    auto vertical = Common::Serialization::MakeList<std::shared_ptr<Tile>>();
+    for (const Step& step : ROUND) (step.side == T || step.side == B ? vertical : horizontal)->push_back(Shown(step));
+    controller->SetTableHorizontalTiles(horizontal);
+    controller->SetTableVerticalTiles(vertical);
+    if (!Prototype::ExposedValues()) Prototype::ExposedValues() = Common::Serialization::MakeList<std::shared_ptr<Tile>>();
+    Prototype::ExposedValues()->clear();
+    for (const Step& ghost : GHOSTS) Prototype::ExposedValues()->push_back(Shown(ghost));
+    auto touched = std::make_shared<Tile>(4, 1);
+    for (auto _ : state) controller->OnTileClicked(touched, C);
+    state.counters["ghosts"] = static_cast<double>(game.table->Layout().GhostCount());
+}
+BENCHMARK(BM_HandTileClickToGhostsOnFullTable)->Unit(benchmark::kMicrosecond);
+
 // The frame without drawing: components, tweens, layout.
 void BM_GameFrameUpdateOnly(benchmark::State& state) {
     GameTable game;

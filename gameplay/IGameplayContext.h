@@ -108,6 +108,11 @@ public:
     virtual void Unsubscribe() = 0;
     // Disposes the handler registered under the code's name.
     virtual void DisposeHandler(Server::RequestCode requestCode) = 0;
+    // Settles the last round's results before whatever comes next: a round-over or game-over
+    // show still pending is cancelled (both handlers disposed, which stops the round-over view's
+    // routine) and, when one was pending, the round's table goes now, as the show would have
+    // done.
+    virtual void SettleResults() = 0;
 };
 
 }  // namespace Tessary::Gameplay

@@ -16,6 +16,7 @@
 #include "foundation/database/records/TileSetRecord.h"
 #include "foundation/effects/EffectsSystem.h"
 #include "foundation/events/EventHolder.h"
+#include "foundation/chat/VoiceMessage.h"
 #include "foundation/events/UIEvents.h"
 #include "foundation/serialization/JsonSerializer.h"
 #include "foundation/serialization/SaverAndLoader.h"
@@ -33,6 +34,7 @@
 #include "gameplay/handlers/GameProgressHandler.h"
 #include "gameplay/handlers/GameStartHandler.h"
 #include "gameplay/handlers/GiftSendHandler.h"
+#include "gameplay/handlers/IResultsHandler.h"
 #include "gameplay/handlers/PassStepHandler.h"
 #include "gameplay/handlers/RebuyHandler.h"
 #include "gameplay/handlers/RegenRoomHandler.h"
@@ -153,6 +155,10 @@ TileList& Prototype::ExposedValues() {
     return value;
 }
 
+Prototype::Prototype() = default;
+
+Prototype::~Prototype() = default;
+
 void Prototype::OnCreated() {
     users = std::make_shared<PlayerList::element_type>();
     spectators = std::make_shared<PlayerList::element_type>();
@@ -211,8 +217,11 @@ void Prototype::BuildHandlers() {
     using namespace Handlers;
     auto& table = serverEventsHandler;
     table = HandlerTable();
+    // One confirmation of the waiting room sends one request: the two handlers share its listener.
+    auto confirmedSlot = std::make_shared<RoomConfirmedSlot>();
     table.Set("gamePrestart", std::make_shared<GamePrestartHandler>(*this, prebattleView, gameOverView, prebetableButton,
-                                                                   deckChatButtonButton, roundConfirmationView));
+                                                                   deckChatButtonButton, roundConfirmationView,
+                                                                   confirmedSlot));
     table.Set("gamePrestartUpdate",
               std::make_shared<GamePrestartUpdateHandler>(*this, prebattleView, roundConfirmationView, prebetableButton));
     table.Set("regenRoom", std::make_shared<RegenRoomHandler>(*this, prebattleView));
@@ -222,7 +231,7 @@ void Prototype::BuildHandlers() {
     table.Set("confirmGameStart", std::make_shared<ConfirmStartRoundHandler>(*this, roundConfirmationView));
     table.Set("confirmRoundStart", std::make_shared<ConfirmStartRoundHandler>(*this, roundConfirmationView));
     table.Set("confirmRoundCancel",
-              std::make_shared<ConfirmStartRoundCancelHandler>(*this, prebattleView, roundConfirmationView));
+              std::make_shared<ConfirmStartRoundCancelHandler>(*this, prebattleView, roundConfirmationView, confirmedSlot));
     table.Set("startStep",
               std::make_shared<StartStepHandler>(*this, dominosStack, teamRoundConfirmationView, stockView, passButton));
     table.Set("finishStep", std::make_shared<FinishStepHandler>(*this, stockView, dominosStack));
@@ -255,6 +264,7 @@ void Prototype::AskForGameProgress() {
 }
 
 void Prototype::OnDestroyed() {
+    if (voiceMessage) voiceMessage->Dispose();
     DisposeGameProgressTimer();
     Unsubscribe();
     focusConnection.Disconnect();
@@ -294,8 +304,6 @@ void Prototype::OnServerError() {
     Application::GameSceneRecovery::PauseWatchdogUntilNextScene();
     Application::GameSceneRecovery::Request();
 }
-
-void Prototype::OnTileClicked(std::shared_ptr<::Server::Data::Tile>, GameSide) {}
 
 void Prototype::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {
@@ -394,6 +402,16 @@ void Prototype::Unsubscribe() {
 
 void Prototype::DisposeHandler(Server::RequestCode requestCode) {
     if (auto* handler = serverEventsHandler.Find(Common::Serialization::EnumToString(requestCode))) handler->Dispose();
+}
+
+void Prototype::SettleResults() {
+    bool pending = false;
+    for (const char* key : {"roundOver", "gameOver"})
+        if (auto* results = dynamic_cast<Handlers::IResultsHandler*>(serverEventsHandler.Find(key)))
+            pending = results->CancelPendingShows() || pending;
+    DisposeHandler(Server::RequestCode::roundOver);
+    DisposeHandler(Server::RequestCode::gameOver);
+    if (pending) ResetTable();
 }
 
 }  // namespace Tessary::Gameplay

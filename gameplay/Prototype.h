@@ -10,10 +10,12 @@
 #include "gameplay/GameState.h"
 #include "gameplay/HandlerTable.h"
 #include "gameplay/IGameplayContext.h"
+#include "gameplay/IPlayerActions.h"
 #include "gameplay/TableViews.h"
 #include "server/data/GameSide.h"
 #include "server/link/EnvelopeData.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,7 +24,12 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class Image;
+}  // namespace engine
+
+namespace Common::Chat {
+class VoiceMessage;
 }
 
 namespace Tessary::Server {
@@ -40,7 +47,7 @@ namespace Tessary::Gameplay {
 // per server action and feeds each received message to the handler of its action, and holds the
 // scene's views for the handlers. The table's views read its statics. Lives exactly as long as
 // the Game scene (one component of it); main thread only.
-class Prototype : public engine::Component, public IGameplayContext {
+class Prototype : public engine::Component, public IGameplayContext, public IPlayerActions {
 public:
 
     // Statics shared with the table's views.
@@ -87,8 +94,12 @@ public:
     engine::Ptr<UI::WarningPopupView> warningPopupView;
     engine::Ptr<UI::CancelPopupView> cancelPopupView;
     engine::Ptr<engine::Image> tableSkin;
+    engine::Ptr<engine::AudioSource> voiceChatSource;
     engine::Ptr<engine::GameObject> recordingIndicator;
     engine::Ptr<UI::ChatNotificator> chatNotificator;
+
+    Prototype();
+    ~Prototype() override;
 
     // The handler table (tests look into it).
     HandlerTable& ServerEventsHandler() { return serverEventsHandler; }
@@ -111,18 +122,7 @@ public:
     void OnRemovePlayerButtonClicked();
     // A manager's dialog was confirmed: sent as roomManagement.
     void OnRoomChanged(std::shared_ptr<::Server::Data::RoomManagmentData> roomManagmentData);
-
-    // Chat, gifts and the options panel.
-    // Opens the table's chat (its model made on first use).
-    void OnChatButtonClicked();
-    // A seat's gift button (by its index in the seat order): the gift panel for that player.
-    void OnGiftClicked(int viewerIndex);
-    // The gift panel's send request: false (nothing sent) when the coins do not cover the price,
-    // else sendGift goes out and the panel closes.
-    bool OnGiftButtonClcked(int priceAmount, const std::string& type);
-    // Opens the options panel, in the manager's layout for the manager of a private room.
-    void OnNavigationButtonClicked();
-    // Leave the room and go to the main menu.
+    // Leave the room, then the main menu.
     void OnMainMenuButtonClicked() { Quit(); }
     void OnQuitButtonClicked() { Quit(); }
     // The room manager closes the room.
@@ -131,10 +131,47 @@ public:
     void SendLeaveRoom();
     // Agrees to a cancellation.
     void SendCancelGame();
+
+    // The boneyard and the turn's buttons.
+    // Opens the boneyard panel by hand: on the local player's own turn, with tiles on the table,
+    // and in TELEPHONE only without a playable tile (DOMINO101 lets the player draw anyway).
+    void OnDominoStackButtonClicked();
+    // Draws one tile: rebuy with empty data.
+    void OnRebuyButtonClcked();
+    // Nothing: the server passes for the player.
+    void OnPassButtonClicked() {}
+    void OnNewGameClicked() {}
+
+    // Gifts.
+    // A seat's gift button (by its index in the seat order): the gift goes to that seat's
+    // player; a seat without a player opens nothing (a warning).
+    void OnGiftClicked(int viewerIndex);
+    // The gift panel's send request: false, and nothing sent, when the coins do not cover the
+    // price; otherwise sendGift goes out to the chosen seat's player (nothing when that player is
+    // no longer seated) and the answer is true.
+    bool OnGiftButtonClcked(int priceAmount, const std::string& type);
+    // Who the next gift goes to (0: nobody chosen).
+    int GiftReceiverId() const { return giftReceiverId; }
+
+    // IPlayerActions: the boneyard panel's close button and the voice button.
+    // True unless it is the local player's turn with exposed tiles of which the hand holds none.
+    bool CanCloseBoneyard() override;
+    void CreateVoiceMessage() override;
+    void StopRecordingVoiceMessage() override;
+    // Sends the recorded bytes as a chatMessage (nothing when none are kept), then lets the
+    // recorder go and hides the recording indicator.
+    void SendVoiceMessage() override;
+    void DeleteVoiceMessage() override;
+    // The recorded bytes waiting to be sent; none before a recording stops or after a send.
+    const std::optional<std::vector<std::uint8_t>>& VoiceMessageData() const { return voiceMessageData; }
+
+    // Chat and the options panel.
+    // Opens the table's chat (its model made on first use).
+    void OnChatButtonClicked();
+    // Opens the options panel, in the manager's layout for the manager of a private room.
+    void OnNavigationButtonClicked();
     // The table's chat view, made at scene start.
     engine::Ptr<UI::PublicChatView> ChatView() const { return chatView; }
-    // Who the next gift goes to.
-    int GiftReceiverId() const { return giftReceiverId; }
 
     // IGameplayContext.
     int UserId() const override { return userId; }
@@ -191,6 +228,7 @@ public:
     void Subscribe() override;
     void Unsubscribe() override;
     void DisposeHandler(Server::RequestCode requestCode) override;
+    void SettleResults() override;
 
     // Seconds after a Reset at which the seat views by id are let go.
     static constexpr double USER_VIEWERS_RESET_SECONDS = 0.9;
@@ -203,6 +241,8 @@ protected:
 
 private:
     void OpenRoomDialog(const engine::Ptr<UI::RoomManagmentView>& dialog);
+    // Whether the active player's turn is the local seat's and its hand holds an exposed tile.
+    bool HandCanPlay() const;
     void CreateChat();
     void ShowSceneButtons();
     void ChooseSkins();
@@ -220,6 +260,8 @@ private:
     UserTeams userTeam;
     int giftReceiverId = 0;
     engine::Ptr<UI::PublicChatView> chatView;
+    std::unique_ptr<Common::Chat::VoiceMessage> voiceMessage;
+    std::optional<std::vector<std::uint8_t>> voiceMessageData;
 
     int userId = 0;
     int roomManagerId = 0;

@@ -1,6 +1,6 @@
-// The table controller's gifts and the options panel's requests: a seat's gift button chooses
-// the receiver and opens the gift panel, whose send request pays and sends; closing the room,
-// leaving it and agreeing to a cancellation.
+// The table controller's gifts: a seat's gift button chooses the receiver and opens the gift
+// panel, whose send request pays and sends.
+#include "engine/core/Log.h"
 #include "foundation/container/ContainerManager.h"
 #include "foundation/economics/CurrencyCode.h"
 #include "foundation/economics/ICurrency.h"
@@ -18,10 +18,6 @@ using Container::ContainerManager;
 
 namespace {
 
-void Send(Server::RequestCode code, const std::string& data = "") {
-    if (auto server = ContainerManager::Get<Server::ServerBase>()) server->Send(code, data);
-}
-
 std::shared_ptr<Application::ApplicationManager> Manager() {
     return ContainerManager::Contains<Application::ApplicationManager>()
                ? ContainerManager::Get<Application::ApplicationManager>()
@@ -35,15 +31,26 @@ void Prototype::OnGiftClicked(int viewerIndex) {
     if (viewerIndex >= 0 && static_cast<std::size_t>(viewerIndex) < usersView.size() && userViewers) {
         const engine::Ptr<UI::UserView>& seat = usersView[static_cast<std::size_t>(viewerIndex)];
         for (const auto& [id, view] : *userViewers)
-            if (view && view == seat) {
+            if (seat && view == seat) {
                 giftReceiverId = id;
                 break;
             }
+    }
+    // A gift to nobody would go out as receiver 0.
+    if (giftReceiverId == 0) {
+        engine::Log::Warning(engine::Format("No player sits in seat {0} to take a gift", viewerIndex));
+        return;
     }
     if (UI::GiftTableView* gifts = giftTableView.Get()) gifts->Show();
 }
 
 bool Prototype::OnGiftButtonClcked(int priceAmount, const std::string& type) {
+    // The chosen player may have left the seat since the panel opened.
+    if (giftReceiverId == 0 || !userViewers || !userViewers->contains(giftReceiverId) ||
+        !(*userViewers)[giftReceiverId]) {
+        engine::Log::Warning(engine::Format("The gift's receiver {0} is not seated; nothing sent", giftReceiverId));
+        return true;
+    }
     if (auto manager = Manager()) {
         std::shared_ptr<Common::Economics::ICurrency> coins;
         if (const auto& currencies = manager->PlayerAccount()->Currencies())
@@ -59,15 +66,10 @@ bool Prototype::OnGiftButtonClcked(int priceAmount, const std::string& type) {
     gift.price = priceAmount;
     gift.senderId = userId;
     gift.receiverId = giftReceiverId;
-    Send(Server::RequestCode::sendGift, Common::Serialization::JsonSerializer::Serialize(gift));
+    if (auto server = ContainerManager::Get<Server::ServerBase>())
+        server->Send(Server::RequestCode::sendGift, Common::Serialization::JsonSerializer::Serialize(gift));
     if (UI::GiftTableView* gifts = giftTableView.Get()) gifts->Hide();
     return true;
 }
-
-void Prototype::SendTerminateRoom() { Send(Server::RequestCode::terminateRoom); }
-
-void Prototype::SendLeaveRoom() { Send(Server::RequestCode::removeRoom); }
-
-void Prototype::SendCancelGame() { Send(Server::RequestCode::accept); }
 
 }  // namespace Tessary::Gameplay

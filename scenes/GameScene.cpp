@@ -2,18 +2,22 @@
 
 #include "application/localization/BuiltInTexts.h"
 #include "application/localization/LocalizationManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
 #include "scenes/menu/LobbyWidgets.h"
+#include "scenes/table/ResultPanels.h"
 #include "scenes/table/SocialPanels.h"
 #include "scenes/table/TablePanels.h"
 #include "ui/table/BoneyardTemplates.h"
 #include "ui/table/CustomGrid.h"
 #include "ui/table/DominosStackView.h"
+#include "ui/table/GameOverView.h"
 #include "ui/table/HandView.h"
 #include "ui/table/HoldButton.h"
 #include "ui/table/RoundOverView.h"
@@ -136,6 +140,15 @@ void BuildRoundPanels(GameObject* canvas, Tessary::Gameplay::Prototype* prototyp
     prototype->prebetableButton = engine::Ptr<GameObject>(&room->GetGameObject());
 }
 
+// The round's statistics and the game's results, with the other panels of a round.
+void BuildResultPanels(GameObject* canvas, Tessary::Gameplay::Prototype* prototype) {
+    GameObject* panels = canvas->FindChild("Panels");
+    auto* roundOver = table::RoundOverPanel(panels);
+    auto* gameOver = table::GameOverPanel(panels, prototype);
+    prototype->roundOverView = engine::Ptr<Tessary::UI::RoundOverView>(roundOver);
+    prototype->gameOverView = engine::Ptr<Tessary::UI::GameOverView>(gameOver);
+}
+
 }  // namespace
 
 float TableRootScale() {
@@ -189,14 +202,8 @@ void BuildGameScene(engine::Scene&) {
         });
     }
 
-    GameObject* roundOver = GameObject::Create("RoundOverView", mainRect);
-    roundOver->Transform().Stretch();
-    GameObject* parked = GameObject::Create("SpawnContainer", roundOver);
-    parked->Transform().Stretch();
-    parked->SetActive(false);
-    auto* roundOverView = roundOver->AddComponent<Tessary::UI::RoundOverView>();
-    roundOverView->spawnContainer = engine::Ptr<GameObject>(parked);
-    roundOverView->SetHideOnAwake(false);
+    // Tiles thrown off at a round's end fly over the table and the seats.
+    table::DestroyContainer(mainRect);
 
     GameObject* tweens = GameObject::Create("TweenManager", canvas);
     auto* tweenManager = tweens->AddComponent<Tessary::UI::TweenManager>();
@@ -208,7 +215,6 @@ void BuildGameScene(engine::Scene&) {
     prototype->tableTemplete = Tessary::UI::TableTemplates::Table();
     prototype->usersView = seats;
     prototype->tableRoot = engine::Ptr<GameObject>(tableRoot);
-    prototype->roundOverView = engine::Ptr<Tessary::UI::RoundOverView>(roundOverView);
     prototype->gameplayMainRect = engine::Ptr<GameObject>(mainRect);
     prototype->parent = engine::Ptr<GameObject>(mainRect);
     prototype->tableSkin = engine::Ptr<engine::Image>(skin);
@@ -218,8 +224,20 @@ void BuildGameScene(engine::Scene&) {
     prototype->voiceChatButtons = {engine::Ptr<GameObject>(voiceButton)};
     stackView->prototype = engine::Ptr<engine::Component>(prototype);
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
+    // The voice panel's source takes the recording; its progress is what a sent message hides.
+    prototype->voiceChatSource = engine::Ptr<engine::AudioSource>(voice->AddComponent<engine::AudioSource>());
+    prototype->recordingIndicator = voiceChat->recordingProgress;
+    prototype->statsView = engine::Ptr<GameObject>(board.stats.front()->GetGameObject().Parent());
+    // A touch on the boneyard indicator opens the boneyard panel (the table decides whether it may).
+    if (GameObject* plate = stock->FindChild("Stock/Plate")) {
+        if (auto* image = plate->GetComponent<engine::Image>()) image->raycastTarget = true;
+        plate->AddComponent<engine::Button>()->OnClick.Add([table = engine::Ptr<Tessary::Gameplay::Prototype>(prototype)] {
+            if (auto* t = table.Get()) t->OnDominoStackButtonClicked();
+        });
+    }
 
     BuildRoundPanels(canvas, prototype);
+    BuildResultPanels(canvas, prototype);
     // The chat, gifts and options: their buttons over the table, their panels with the others.
     GameObject* panels = canvas->FindChild("Panels");
     GameObject* buttons = GameObject::Create("TableButtons", canvas);

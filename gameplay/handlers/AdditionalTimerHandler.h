@@ -15,7 +15,7 @@ class AdditionalTimerHandler : public IServerEventHandler {
 public:
     AdditionalTimerHandler(IGameplayContext& gameplayContext) : gameplayContext(gameplayContext) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

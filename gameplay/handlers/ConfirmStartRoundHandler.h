@@ -17,7 +17,7 @@ public:
                              engine::Ptr<UI::RoundConfirmationView> roundConfirmationView)
         : gameplayContext(gameplayContext), roundConfirmationView(roundConfirmationView) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

@@ -20,7 +20,7 @@ public:
           teamRoundConfirmationView(teamRoundConfirmationView),
           roundOverView(roundOverView) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

@@ -6,13 +6,15 @@
 
 namespace Tessary::Gameplay::Handlers {
 
-// The table's handler of terminateRoom and removeRoom: the room is gone; back to the main menu.
-// Made once per scene by the table controller; main thread only.
+// The table's handler of terminateRoom (the manager closed the room) and removeRoom (the local
+// player left a private room): the room is left at the server, then the main menu. Made once per
+// scene by the table controller; main thread only.
 class ExitRoomHandler : public IServerEventHandler {
 public:
     ExitRoomHandler() = default;
 
-    void Handle(const std::string& data) override { (void)data; }
+    // The data is not read.
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 };
 

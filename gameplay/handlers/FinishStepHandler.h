@@ -17,7 +17,7 @@ public:
                       engine::Ptr<UI::DominosStackView> dominosStackView)
         : gameplayContext(gameplayContext), stockView(stockView), dominosStackView(dominosStackView) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

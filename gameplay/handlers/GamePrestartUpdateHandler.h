@@ -22,7 +22,7 @@ public:
           roundConfirmationView(roundConfirmationView),
           prebattleButton(prebattleButton) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

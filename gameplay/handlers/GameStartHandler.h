@@ -32,7 +32,7 @@ public:
           deckChatButton(deckChatButton),
           prebattleButton(prebattleButton) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
     // Raised when a new round starts and the last round's results go: the results' tile holders

@@ -13,7 +13,7 @@ class PassStepHandler : public IServerEventHandler {
 public:
     PassStepHandler(IGameplayContext& gameplayContext) : gameplayContext(gameplayContext) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

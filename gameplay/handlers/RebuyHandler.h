@@ -17,7 +17,7 @@ public:
                  IGameplayContext& gameplayContext)
         : stockView(stockView), dominosStackView(dominosStackView), gameplayContext(gameplayContext) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

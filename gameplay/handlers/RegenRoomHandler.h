@@ -16,6 +16,8 @@ public:
     RegenRoomHandler(IGameplayContext& gameplayContext, engine::Ptr<UI::PrebattleView> prebattleView)
         : gameplayContext(gameplayContext), prebattleView(prebattleView) {}
 
+    // Nothing to do: the waiting room asks for a new password itself, and the new one comes with
+    // the next gamePrestartUpdate.
     void Handle(const std::string& data) override { (void)data; }
     void Dispose() override {}
 

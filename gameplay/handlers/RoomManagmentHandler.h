@@ -16,7 +16,7 @@ public:
     RoomManagmentHandler(engine::Ptr<UI::PrebattleView> prebattleView, IGameplayContext& gameplayContext)
         : prebattleView(prebattleView), gameplayContext(gameplayContext) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

@@ -23,7 +23,7 @@ public:
           stockView(stockView),
           passButton(passButton) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:

@@ -9,18 +9,21 @@
 
 namespace Tessary::Gameplay::Handlers {
 
-// The table's handler of leftRoom: a player left the table.
-// Made once per scene by the table controller; main thread only.
+// The table's handler of leftRoom: the server has taken the local player out of the room, so the
+// table goes back to the main menu without leaving again. Made once per scene by the table
+// controller; main thread only.
 class UserLeaveHandler : public IServerEventHandler {
 public:
     UserLeaveHandler(IGameplayContext& gameplayContext, engine::Ptr<UI::GameOverView> gameOverView)
         : gameplayContext(gameplayContext), gameOverView(gameOverView) {}
 
-    void Handle(const std::string& data) override { (void)data; }
+    // The data is not read.
+    void Handle(const std::string& data) override;
     void Dispose() override {}
 
 private:
     IGameplayContext& gameplayContext;
+    // Kept; the game-over panel's own notice of a leaver is not used.
     engine::Ptr<UI::GameOverView> gameOverView;
 };
 

@@ -145,7 +145,11 @@ void HandView::Show(std::shared_ptr<::Server::Data::Hand> hand) {
             StartRoutine(SpawnDelay(tile, spawnQueue));
     }
     if (deal) StartRoutine(SpawnEnd(spawnQueue));
-    if (hand->IsStatsView) return;
+    if (hand->IsStatsView) {
+        // Laid out at once, side by side: nothing moves in the statistics.
+        if (CustomGrid* grid = customGrid.Get()) grid->CalculateHandSpacing(false);
+        return;
+    }
 
     if (engine::Scheduler* scheduler = RunningScheduler()) {
         engine::Ptr<UserView> seat = userView;
@@ -166,6 +170,8 @@ void HandView::Hide() {
     for (const auto& handle : tiles) {
         TileView* view = handle.Get();
         if (!view || !view->GetGameObject().CompareTag("Domino Tile")) continue;
+        // A tile thrown off the screen at the round's end flies on and goes when it lands.
+        if (RoundOverView::FlyingAway(view->GetGameObject())) continue;
         if (parked) view->GetGameObject().SetParent(parked);
         engine::GameObject::Destroy(&view->GetGameObject(), 3.0);
     }
@@ -278,7 +284,14 @@ void HandView::OnTileAdded(std::shared_ptr<Tile> tile, int tileCount, glm::vec3 
     view->Show(tile);
     tiles.push_back(handle);
     view->OnColorChanged(true, false);
-    if (forceUpdate) OnActivityChanged(true);
+    if (forceUpdate) {
+        OnActivityChanged(true);
+    } else if (UserView* seat = userView.Get(); seat && seat->StepInProgress) {
+        // A tile dealt while the seat's turn already runs takes the turn's state as the others
+        // did when it began; else it would stay untouchable until the next turn.
+        view->OnActivityChanged(true);
+        if (!isOpponent) view->OnColorChanged(true, true);
+    }
 }
 
 void HandView::Spawn(TileView& view, int index, int tileCount, bool) {

@@ -206,8 +206,9 @@ void TableView::RemoveAll() {
     for (const auto& laid : activeTiles) {
         TileView* view = laid.Get();
         if (!view) continue;
-        // Without a place to park them, the views stay and go with the table.
-        if (container) view->GetGameObject().SetParent(container);
+        // Without a place to park them, the views stay and go with the table; one thrown off the
+        // screen at the round's end flies on where it is.
+        if (container && !RoundOverView::FlyingAway(view->GetGameObject())) view->GetGameObject().SetParent(container);
         tilesPool.push_back(laid);
     }
     activeTiles.clear();

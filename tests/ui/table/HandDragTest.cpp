@@ -58,8 +58,13 @@ protected:
                 clicks.emplace_back(tile->ToString(), side);
             });
 
+        // The controller's line holds the same 5|5, so its own search for the dragged tile finds
+        // the right end too.
+        controller->TableHorizontalTiles()->push_back(MakeTile(5, 5));
         // The local player's turn, with 3|5 exposed at the right end and shown there as a ghost.
-        Prototype::ExposedValues()->push_back(MakeTile(5, 3));
+        auto exposed = MakeTile(5, 3);
+        exposed->side = GameSide::R;
+        Prototype::ExposedValues()->push_back(exposed);
         hand = HandOf(SeatKind::Bottom);
         hand->Show(Running());
         Seat(SeatKind::Bottom)->OnUserStartStep(30, 30);

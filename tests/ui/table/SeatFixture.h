@@ -88,7 +88,7 @@ public:
         roundOver->SetActive(false);
         parked = engine::GameObject::Create("SpawnContainer", roundOver);
         parked->SetActive(false);
-        roundOver->AddComponent<Tessary::UI::RoundOverView>()->spawnContainer = engine::Ptr<engine::GameObject>(parked);
+        roundOver->AddComponent<Tessary::UI::RoundOverView>()->SpawnPositionContainer = engine::Ptr<engine::GameObject>(parked);
         roundOver->SetActive(true);
         dealPoint = engine::GameObject::Create("DealPoint", canvas);
         dealPoint->Transform().sizeDelta = {0, 0};
