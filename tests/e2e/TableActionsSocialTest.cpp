@@ -27,7 +27,7 @@ std::vector<std::uint8_t> Tone(double seconds) {
     return b;
 }
 
-class TableSocial : public testsupport::TableRoundsFixture {
+class TableActionsSocial : public testsupport::TableRoundsFixture {
 protected:
     float Coins() {
         auto account = Service<Tessary::Application::ApplicationManager>()->PlayerAccount();
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(TableSocial, GiftsGoToTheSeatsPlayerOnlyWhenTheCoinsCoverThemAndNeverToAnEmptySeat) {
+TEST_F(TableActionsSocial, GiftsGoToTheSeatsPlayerOnlyWhenTheCoinsCoverThemAndNeverToAnEmptySeat) {
     ASSERT_TRUE(reached) << server.RecordJson();
     JoinSinglePlayer(0, 0);
     int coins = static_cast<int>(Coins());
@@ -80,7 +80,7 @@ TEST_F(TableSocial, GiftsGoToTheSeatsPlayerOnlyWhenTheCoinsCoverThemAndNeverToAn
     EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(TableSocial, ATextAndASevenSecondVoiceMessageArriveWholeAtTheServer) {
+TEST_F(TableActionsSocial, ATextAndASevenSecondVoiceMessageArriveWholeAtTheServer) {
     auto input = Tone(10.0);
     testsupport::DiskAudio audio(input);
     ASSERT_TRUE(reached) << server.RecordJson();
