@@ -34,6 +34,7 @@
 #include "tools/testserver/src/GameService.h"
 #include "ui/lobby/chat/PublicChatView.h"
 #include "ui/table/GiftTableView.h"
+#include "ui/table/room/PrebattleView.h"
 #include "ui/table/GiftTweenView.h"
 #include "ui/table/BubbleView.h"
 #include "ui/table/UserView.h"
@@ -142,6 +143,10 @@ protected:
         Engine().Step(0.02);
     }
     void Seat(int managerId) {
+        // The round-start handlers have shown the waiting room for the joins; the table's own
+        // controls are tested here as in a running game, so it goes once they are all read.
+        Wait(0.5);
+        if (auto* waitingRoom = Table()->prebattleView.Get()) waitingRoom->Hide();
         auto seats = std::make_shared<std::map<int, engine::Ptr<Tessary::UI::UserView>>>();
         std::vector<std::pair<int, std::string>> players{{PlayerId(), PlayerName()}};
         for (const Guest& guest : GUESTS) players.emplace_back(guest.id, guest.name);
@@ -157,7 +162,6 @@ protected:
         Table()->SetUserId(PlayerId());
         Table()->SetRoomManagerId(managerId);
         Prototype::GameState() = Tessary::Gameplay::GameState::PreGame;
-        // What the waiting room's handler does once it is shown.
         if (auto* overlay = Service<SceneLoadingView>()) overlay->Hide();
     }
     testsupport::WireClient& GuestClient(int id) {

@@ -2,12 +2,6 @@
 // game scene headless in this process) and three players on wire clients of their own. The local
 // player manages a private four-player room, or plays in one that another player manages; what
 // each of them receives is read from the wire.
-//
-// The table controller's waiting-room handlers are not in the table yet: a stand-in listens to
-// the server's messages and calls the views as those handlers do (gamePrestart shows the room,
-// gamePrestartUpdate updates it, roomManagement changes the manager, confirmGameStart shows the
-// request to the others, confirmRoundCancel reopens the room, gameStart closes it,
-// teamRoundConfirmation shows the team round), and the room's confirmation asks to start.
 #include "application/localization/LocalizationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -73,80 +67,17 @@ using testsupport::WireClient;
 constexpr int ME = 7;
 constexpr const char* PASSWORD = "246810";
 
-// What the table's waiting-room handlers do with the server's messages, as far as the views go.
-class HandlersStandIn {
+// The actions of the server's messages to the local client, in the order they came.
+class ReceivedActions {
 public:
-    explicit HandlersStandIn(Tessary::Server::ServerBase& server) : server(server) {
-        listening = server.MessageGot.Add([this](const std::string& action, const std::string& data) { OnMessage(action, data); });
+    explicit ReceivedActions(Tessary::Server::ServerBase& server) {
+        listening = server.MessageGot.Add([this](const std::string& action, const std::string&) { actions.push_back(action); });
     }
 
     std::vector<std::string> actions;
-    std::shared_ptr<Server::Data::StartGameData> lastGame;
 
 private:
-    static Prototype* Table() { return Prototype::prototype().Get(); }
-    template <typename T>
-    static std::shared_ptr<T> Read(const std::string& data) {
-        return JsonSerializer::Deserialize<std::shared_ptr<T>>(data);
-    }
-    void Confirm(bool again) {
-        Tessary::UI::PrebattleView* room = Table()->prebattleView.Get();
-        confirmed.Disconnect();
-        confirmed = room->Confirmed.Add([this, again](std::shared_ptr<Server::Data::StartGameData> data) {
-            confirmed.Disconnect();
-            if (again) server.Send(RequestCode::gamePrestart, JsonSerializer::Serialize(data));
-            else server.Send(RequestCode::confirmGameStart, "");
-        });
-    }
-    void OnMessage(const std::string& action, const std::string& data) {
-        actions.push_back(action);
-        Prototype* table = Table();
-        if (!table) return;
-        if (action == "gamePrestart") {
-            auto game = Read<Server::Data::StartGameData>(data);
-            if (!game->players) game->players = Common::Serialization::MakeArray<std::shared_ptr<Server::Data::Player>>();
-            Prototype::GameState() = Tessary::Gameplay::GameState::PreGame;
-            table->SetUserId(ME);
-            table->SetRoomManagerId(game->roomManager);
-            Confirm(false);
-            table->prebattleView->Show(game);
-        } else if (action == "gamePrestartUpdate") {
-            auto game = Read<Server::Data::StartGameData>(data);
-            table->SetRoomManagerId(game->roomManager);
-            table->prebattleView->UpdateSetup(game);
-            table->roundConfirmationView->Hide();
-        } else if (action == "roomManagement") {
-            auto change = Read<Server::Data::RoomManagmentData>(data);
-            table->SetRoomManagerId(change->roomManager);
-            table->prebattleView->UpdateManager(change->roomManager);
-        } else if (action == "confirmGameStart") {
-            auto request = Read<Server::Data::ConfirmGameData>(data);
-            table->SetUserId(ME);
-            if (request->gameData && request->gameData->roomManager == ME) return;
-            table->roundConfirmationView->Show(request);
-        } else if (action == "confirmRoundCancel") {
-            table->roundConfirmationView->Hide();
-            Prototype::GameState() = Tessary::Gameplay::GameState::PreGame;
-            Confirm(true);
-            table->prebattleView->Show(nullptr);
-        } else if (action == "gameStart") {
-            Prototype::GameState() = Tessary::Gameplay::GameState::Game;
-            lastGame = Read<Server::Data::StartGameData>(data);
-            table->prebattleView->Hide();
-        } else if (action == "teamRoundConfirmation") {
-            auto round = Read<Server::Data::ConfirmRoundData>(data);
-            bool mine = false;
-            if (lastGame && lastGame->players)
-                for (const auto& p : *lastGame->players)
-                    if (p->user && p->user->id == ME) mine = p->team == round->id;
-            table->teamRoundConfirmationView->Show(std::make_shared<Tessary::UI::TeamRoundConfirmationViewData>(
-                std::to_string(round->id), static_cast<int>(round->remainTime), mine));
-        }
-    }
-
-    Tessary::Server::ServerBase& server;
     engine::ScopedConnection listening;
-    engine::ScopedConnection confirmed;
 };
 
 class WaitingRoomEndToEnd : public testsupport::EngineFixture {
@@ -179,13 +110,13 @@ protected:
         ContainerManager::Add<Tessary::Server::ServerBase>(go);
         go->Connect();
         EXPECT_TRUE(Until([this] { return go->IsConnected(); }));
-        standIn = std::make_unique<HandlersStandIn>(*go);
+        received = std::make_unique<ReceivedActions>(*go);
         scenes::RegisterScenes(Scenes());
     }
     ~WaitingRoomEndToEnd() override {
         Scenes().LoadScene("MainMenu");
         Runner().Step();
-        standIn.reset();
+        received.reset();
         go->Disconnect();
         clients.clear();
         ContainerManager::Clear();
@@ -258,7 +189,7 @@ protected:
         }
     }
     bool Seen(const std::string& action) const {
-        return std::find(standIn->actions.begin(), standIn->actions.end(), action) != standIn->actions.end();
+        return std::find(received->actions.begin(), received->actions.end(), action) != received->actions.end();
     }
 
     Prototype* Table() const { return Prototype::prototype().Get(); }
@@ -362,7 +293,7 @@ protected:
     testserver::TestServer server;
     std::shared_ptr<Tessary::Application::ApplicationManager> manager;
     std::shared_ptr<Tessary::Server::GoServer> go;
-    std::unique_ptr<HandlersStandIn> standIn;
+    std::unique_ptr<ReceivedActions> received;
     std::vector<std::unique_ptr<WireClient>> clients;
     WireClient* anna = nullptr;
     WireClient* boris = nullptr;
