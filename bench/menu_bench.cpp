@@ -1,5 +1,6 @@
-// One frame of the main menu with the multiplayer panel open on its table chooser: the engine's
-// frame (input, updates, layout) and the software renderer drawing it at 1920 x 1080.
+// One frame of the main menu with the multiplayer panel open on its table chooser, and one of the
+// bare menu while its tile wave turns: the engine's frame (input, updates, layout) and the
+// software renderer drawing it at 1920 x 1080.
 #include "application/localization/LocalizationManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/SceneRegistry.h"
+#include "ui/lobby/effects/LSEffecNode.h"
 #include "ui/lobby/settings/MultiplayerSettingsView.h"
 
 #include <benchmark/benchmark.h>
@@ -112,6 +114,73 @@ void BM_MenuDrawWithTheTableChooser1080p(benchmark::State& state) {
     for (auto _ : state) renderer.Render(menu.engine.Scenes(), target);
 }
 BENCHMARK(BM_MenuDrawWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
+
+// The bare menu, its tile wave started (a stage begins on the second frame and then every 5 s).
+struct MenuWithTheWave {
+    MenuWithTheWave() {
+        engine::Log::SetQuiet(true);
+        folder = std::filesystem::temp_directory_path() / ("menu-wave-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        platform::DataFolder::SetPath(folder);
+        platform::KeyValueStore::OpenCurrent(folder);
+        engine::Screen::SetSize(1920, 1080);
+        engine::InstallUiSystems(engine);
+        Container::ContainerManager::Add<Tessary::Localization::LocalizationManager>(
+            std::make_shared<Tessary::Localization::LocalizationManager>());
+        scenes::RegisterScenes(engine.Scenes());
+        engine.Scenes().LoadScene("MainMenu");
+        if (engine::GameObject* wave = engine::GameObject::Find("TileWave")) nodes = wave->GetComponentsInChildren<LSEffecNode>();
+        engine.Step(1.0 / 60);
+        engine.Step(1.0 / 60);
+    }
+    ~MenuWithTheWave() {
+        engine.Scenes().DestroyAll();
+        Container::ContainerManager::Clear();
+        platform::KeyValueStore::CloseCurrent();
+        std::filesystem::remove_all(folder);
+    }
+    bool Turning() const {
+        for (const LSEffecNode* node : nodes)
+            if (node->isEnabled) return true;
+        return false;
+    }
+    // Steps on to the next frame in which a tile turns; false when none does within two stages.
+    bool StepToATurn() {
+        for (int i = 0; i < 600 && !Turning(); ++i) engine.Step(1.0 / 60);
+        return Turning();
+    }
+
+    std::filesystem::path folder;
+    engine::Engine engine;
+    std::vector<LSEffecNode*> nodes;
+};
+
+// Frames of the menu while tiles of its wave turn, stepped and drawn; `whole` as above. Only such
+// frames are timed: between two stages the wave rests for seconds.
+void WaveFrames(benchmark::State& state, bool whole) {
+    MenuWithTheWave menu;
+    if (menu.nodes.empty() || !menu.StepToATurn()) {
+        state.SkipWithError("the tile wave did not turn");
+        return;
+    }
+    engine::SurfaceRenderTarget target(1920, 1080);
+    engine::CanvasRenderer renderer;
+    for (auto _ : state) {
+        menu.engine.Step(1.0 / 60);
+        if (whole) renderer.Invalidate();
+        renderer.Render(menu.engine.Scenes(), target);
+        if (!menu.Turning()) {
+            state.PauseTiming();
+            menu.StepToATurn();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["target_ms"] = 16;
+}
+void BM_MenuFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(state, false); }
+BENCHMARK(BM_MenuFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
+void BM_MenuWholeFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(state, true); }
+BENCHMARK(BM_MenuWholeFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -48,6 +48,7 @@
 #include "server/data/StepData.h"
 #include "server/data/Tile.h"
 #include "server/link/ServerBase.h"
+#include "ui/table/GiftTableView.h"
 #include "ui/table/NavigateButtonsView.h"
 #include "ui/table/TableView.h"
 #include "ui/table/UserView.h"
@@ -168,6 +169,7 @@ void Prototype::OnCreated() {
     ShowSceneButtons();
     ChooseSkins();
     GameState() = Tessary::Gameplay::GameState::None;
+    CreateChat();
     BuildHandlers();
     // A desktop has one pointer, so there is no multi-touch to switch off.
     platform::Device::SetKeepScreenAwake(true);
@@ -235,7 +237,7 @@ void Prototype::BuildHandlers() {
                                                                    prebetableButton));
     table.Set("reconnect", std::make_shared<GameProgressHandler>(*this, giftTweenTemplate, roundOverView, tableTemplete,
                                                                 tableRoot, statsView, prebetableButton));
-    table.Set("chatMessage", std::make_shared<ChatMessageHandler>(*this, nullptr, chatNotificator));
+    table.Set("chatMessage", std::make_shared<ChatMessageHandler>(*this, chatView, chatNotificator));
     table.Set("sendGift", std::make_shared<GiftSendHandler>(*this, giftTweenTemplate, gameplayMainRect));
     table.Set("terminateRoom", std::make_shared<ExitRoomHandler>());
     table.Set("removeRoom", std::make_shared<ExitRoomHandler>());
@@ -377,9 +379,12 @@ void Prototype::Subscribe() {
     }
     Common::EventsSystem::EventHolder<UI::UIEvents>::Dispatcher().AddListener<UI::UIEvents::TileClicked>(
         this, &Prototype::OnTileClicked);
+    if (auto* gifts = giftTableView.Get())
+        gifts->OnTableSelected = [this](int price, const std::string& type) { return OnGiftButtonClcked(price, type); };
 }
 
 void Prototype::Unsubscribe() {
+    if (auto* gifts = giftTableView.Get()) gifts->OnTableSelected = UI::GiftTableView::DeclineAll;
     Common::EventsSystem::EventHolder<UI::UIEvents>::Dispatcher().RemoveListener<UI::UIEvents::TileClicked>(
         this, &Prototype::OnTileClicked);
     if (auto server = listenedServer.lock()) server->MessageGot.Remove(this, &Prototype::OnMessageGot);

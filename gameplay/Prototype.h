@@ -112,6 +112,30 @@ public:
     // A manager's dialog was confirmed: sent as roomManagement.
     void OnRoomChanged(std::shared_ptr<::Server::Data::RoomManagmentData> roomManagmentData);
 
+    // Chat, gifts and the options panel.
+    // Opens the table's chat (its model made on first use).
+    void OnChatButtonClicked();
+    // A seat's gift button (by its index in the seat order): the gift panel for that player.
+    void OnGiftClicked(int viewerIndex);
+    // The gift panel's send request: false (nothing sent) when the coins do not cover the price,
+    // else sendGift goes out and the panel closes.
+    bool OnGiftButtonClcked(int priceAmount, const std::string& type);
+    // Opens the options panel, in the manager's layout for the manager of a private room.
+    void OnNavigationButtonClicked();
+    // Leave the room and go to the main menu.
+    void OnMainMenuButtonClicked() { Quit(); }
+    void OnQuitButtonClicked() { Quit(); }
+    // The room manager closes the room.
+    void SendTerminateRoom();
+    // A player leaves a private room.
+    void SendLeaveRoom();
+    // Agrees to a cancellation.
+    void SendCancelGame();
+    // The table's chat view, made at scene start.
+    engine::Ptr<UI::PublicChatView> ChatView() const { return chatView; }
+    // Who the next gift goes to.
+    int GiftReceiverId() const { return giftReceiverId; }
+
     // IGameplayContext.
     int UserId() const override { return userId; }
     void SetUserId(int value) override { userId = value; }
@@ -179,6 +203,7 @@ protected:
 
 private:
     void OpenRoomDialog(const engine::Ptr<UI::RoomManagmentView>& dialog);
+    void CreateChat();
     void ShowSceneButtons();
     void ChooseSkins();
     void BuildHandlers();
@@ -194,6 +219,7 @@ private:
     HandlerTable serverEventsHandler;
     UserTeams userTeam;
     int giftReceiverId = 0;
+    engine::Ptr<UI::PublicChatView> chatView;
 
     int userId = 0;
     int roomManagerId = 0;

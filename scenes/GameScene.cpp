@@ -1,16 +1,18 @@
 #include "scenes/GameScene.h"
 
+#include "application/localization/BuiltInTexts.h"
+#include "application/localization/LocalizationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "foundation/effects/catalog/EffectsCatalog.h"
 #include "gameplay/Prototype.h"
 #include "scenes/menu/LobbyWidgets.h"
+#include "scenes/table/SocialPanels.h"
 #include "scenes/table/TablePanels.h"
-#include "application/localization/BuiltInTexts.h"
-#include "application/localization/LocalizationManager.h"
-#include "engine/ui/Text.h"
 #include "ui/table/BoneyardTemplates.h"
+#include "ui/table/CustomGrid.h"
 #include "ui/table/DominosStackView.h"
 #include "ui/table/HandView.h"
 #include "ui/table/HoldButton.h"
@@ -20,13 +22,13 @@
 #include "ui/table/TableTemplates.h"
 #include "ui/table/TweenManager.h"
 #include "ui/table/UserView.h"
+#include "ui/table/VoiceChatHandler.h"
 #include "ui/table/confirmation/RoundConfirmationView.h"
 #include "ui/table/confirmation/TeamRoundConfirmationView.h"
 #include "ui/table/popups/CancelPopupView.h"
 #include "ui/table/popups/WarningPopupView.h"
 #include "ui/table/room/PrebattleView.h"
 #include "ui/table/room/RoomManagmentView.h"
-#include "ui/table/VoiceChatHandler.h"
 
 #include <algorithm>
 #include <string>
@@ -217,10 +219,15 @@ void BuildGameScene(engine::Scene&) {
     stackView->prototype = engine::Ptr<engine::Component>(prototype);
     voiceChat->prototype = engine::Ptr<engine::Component>(prototype);
 
+    BuildRoundPanels(canvas, prototype);
+    // The chat, gifts and options: their buttons over the table, their panels with the others.
+    GameObject* panels = canvas->FindChild("Panels");
+    GameObject* buttons = GameObject::Create("TableButtons", canvas);
+    buttons->Transform().Stretch();
+    buttons->SetSiblingIndex(panels->SiblingIndex());
+    table::BuildSocialPanels(buttons, panels, prototype);
     // The sounds and bursts the handlers and views play by id, registered while the scene lives.
     Common::Effects::Catalog::EffectsCatalog::CreateSystem();
-
-    BuildRoundPanels(canvas, prototype);
 }
 
 }  // namespace scenes

@@ -4,8 +4,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
 #include "foundation/gui/ViewersController.h"
+#include "scenes/chat/SupportChatPanel.h"
+#include "ui/lobby/chat/ChatView.h"
 #include "scenes/menu/LobbyPanels.h"
 #include "scenes/menu/LobbyWidgets.h"
+#include "scenes/menu/StorePanels.h"
 #include "scenes/menu/SettingsPanels.h"
 #include "ui/lobby/LobbySprites.h"
 #include "ui/lobby/menu/MainMenuView.h"
@@ -21,16 +24,9 @@ namespace {
 void Decor(GameObject* parent) {
     // The table skin is dark enough at its edges for the title: no shade over it.
     Widgets::MakeImage(parent, "Background", "Table_1", {0, 0})->Transform().Stretch();
-    auto tile = [&](const char* name, const char* sprite, glm::vec2 at, float angle) {
-        engine::Image* image = Widgets::MakeImage(parent, name, sprite, {110, 220});
-        image->Transform().Place({0.5f, 1.0f}, {110, 220}, at);
-        image->Transform().localRotation = angle;
-        image->raycastTarget = false;
-    };
-    tile("TileLeft", "Tile_1_66", {-520, -200}, 14);
-    tile("TileRight", "Tile_1_55", {520, -200}, -14);
     engine::Text* title = Widgets::MakeText(parent, "Title", "DOMINOES", 120, {900, 150}, LobbyLook::CREAM);
     title->Transform().Place({0.5f, 1.0f}, {900, 150}, {0, -200});
+    TileWave(parent);
 }
 
 void MenuButtons(GameObject* parent, Tessary::UI::MainMenuView* menu) {
@@ -66,6 +62,14 @@ void BuildMainMenuScene(engine::Scene&) {
     menu->roomsView = engine::Ptr<Tessary::UI::RoomsView>(
         multiplayer->GetGameObject().GetComponentInChildren<Tessary::UI::RoomsView>(true));
     SettingsButton(controller, SettingsPanel(panels, menu));
+    MenuTopBar(controller, BuildStorePanel(panels, menu), menu);
+    menu->supportChat = engine::Ptr<Tessary::UI::ChatView>(scenes::chat::SupportChatPanel(panels));
+    // The unread mark sits on the support button it belongs to.
+    if (GameObject* unread = menu->supportChat->indicator.Get())
+        if (GameObject* button = controller->FindChild("Support")) {
+            unread->SetParent(button);
+            unread->Transform().Place({1.0f, 1.0f}, {40, 40}, {-22, -22});
+        }
 
     engine::Text* error = Widgets::MakeText(canvas, "ErrorText", "", 44, {1600, 80}, engine::Color::Bytes(255, 150, 130));
     error->Transform().Place({0.5f, 0.0f}, {1600, 80}, {0, 70});

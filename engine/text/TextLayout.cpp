@@ -2,6 +2,7 @@
 
 #include "engine/text/Fonts.h"
 #include "engine/render/Sprites.h"
+#include "engine/text/RichText.h"
 #include "engine/text/Unicode.h"
 
 #include <algorithm>
@@ -40,6 +41,26 @@ std::optional<Color> NamedColor(std::string_view name) {
     return Color::FromHex(name);
 }
 
+// `tag` with its name (everything before the first '=') in ASCII lower case.
+std::string LowerName(std::string_view tag) {
+    std::string out(tag);
+    std::size_t end = std::min(out.find('='), out.size());
+    for (std::size_t i = 0; i < end; ++i)
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    return out;
+}
+
+// Where the "</noparse>" that ends a literal run starting at `from` begins (any case); the end
+// of the text when there is none.
+std::size_t NoparseEnd(std::string_view text, std::size_t from) {
+    for (std::size_t i = text.find('<', from); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        std::size_t close = text.find('>', i + 1);
+        if (close == std::string_view::npos) break;
+        if (LowerName(text.substr(i + 1, close - i - 1)) == RichText::NOPARSE_CLOSE_NAME) return i;
+    }
+    return text.size();
+}
+
 struct Parser {
     const TextStyle& style;
     std::vector<float> sizes;
@@ -49,8 +70,11 @@ struct Parser {
 
     float Size() const { return sizes.empty() ? style.fontSize : sizes.back(); }
 
-    // Applies the tag `body` (between '<' and '>'); false when it is not one we know.
-    bool Tag(std::string_view body) {
+    // Applies the tag `raw` (between '<' and '>'); false when it is not one we know. Tag names
+    // are read without regard to case ("<SPRITE=3>" is "<sprite=3>"); values keep theirs.
+    bool Tag(std::string_view raw) {
+        std::string lowered = LowerName(raw);
+        std::string_view body = lowered;
         if (style.spriteTagsOnly && !body.starts_with("sprite")) return false;
         if (body == "/size") {
             if (!sizes.empty()) sizes.pop_back();
@@ -119,10 +143,25 @@ struct Parser {
         items.push_back(item);
     }
 
+    void Literal(std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            char32_t cp = Unicode::Next(text, i);
+            if (cp != U'\r') Char(cp);
+        }
+    }
+
     void Run(std::string_view text) {
         for (std::size_t i = 0; i < text.size();) {
             if (style.richText && text[i] == '<') {
                 std::size_t close = text.find('>', i + 1);
+                if (close != std::string_view::npos &&
+                    LowerName(text.substr(i + 1, close - i - 1)) == RichText::NOPARSE_OPEN_NAME) {
+                    // Everything up to the closing tag is shown as it is: no tags, no escapes.
+                    std::size_t end = NoparseEnd(text, close + 1);
+                    Literal(text.substr(close + 1, end - close - 1));
+                    i = std::min(text.size(), end + RichText::NOPARSE_CLOSE.size());
+                    continue;
+                }
                 if (close != std::string_view::npos && Tag(text.substr(i + 1, close - i - 1))) {
                     i = close + 1;
                     continue;

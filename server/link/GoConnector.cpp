@@ -136,6 +136,12 @@ void GoConnector::DisconnectClient() {
     if (client && client->IsConnected()) client->CloseConnectionAsync();
 }
 
+void GoConnector::Reopen() {
+    if (!client) return;
+    client->CloseConnectionAsync();
+    client->Connect(IP(), ParsePort(PORT()));
+}
+
 void GoConnector::CheckConnection() {
     if (client) client->CheckConnection();
 }

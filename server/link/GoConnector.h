@@ -53,6 +53,9 @@ public:
     void Disconnect();
     // Closes the connection but keeps the transport (which may reopen by itself).
     void DisconnectClient();
+    // Closes the connection, whatever it is doing, and starts a fresh one at once with the
+    // current token (a reopen that waits for a close event or a retry may come too late).
+    void Reopen();
     void CheckConnection();
 
     // The transport, or null after Disconnect.

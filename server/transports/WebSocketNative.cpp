@@ -46,6 +46,8 @@ void WebSocketNative::Connect(const std::string& ip, int /*port*/) {
             });
         }
     }
+    // This attempt replaces a pending retry, which would otherwise abandon it.
+    _disposable.Cancel();
     TryToConnect();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -26,8 +27,13 @@ TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
                            folder.Path() / "client.log");
     ASSERT_TRUE(program.started);
     ASSERT_TRUE(program.WaitForLine("Scene loaded: MainMenu", std::chrono::seconds(25))) << program.Log();
-    // The menu's first update asks for the balance.
-    ASSERT_TRUE(server.WaitFor("in", "balanceRequest")) << program.Log();
+    // The menu starts the support chat; its coins label, when made, and its first update each ask
+    // for the balance.
+    ASSERT_TRUE(server.WaitForRecord([](const std::vector<testserver::RecordEntry>& record) {
+        return std::count_if(record.begin(), record.end(), [](const auto& e) {
+                   return e.kind == "in" && e.action == "balanceRequest";
+               }) >= 2;
+    })) << program.Log();
 
     std::vector<std::string> story;
     for (const auto& e : server.Record()) {
@@ -37,6 +43,8 @@ TEST(Program, HeadlessAgainstTheTestServerSignsInAndReachesTheMainMenu) {
     EXPECT_EQ(story, (std::vector<std::string>{"POST /api/auth/guest", R"({"action":"purchasesRequest","data":""})",
                                                R"({"action":"settingsRequest","data":""})",
                                                "GET /api/admin/localization",
+                                               R"({"action":"supportChatUpdate","data":"1000"})",
+                                               R"({"action":"balanceRequest","data":""})",
                                                R"({"action":"balanceRequest","data":""})"}));
     EXPECT_EQ(program.Log().find("[error]"), std::string::npos) << program.Log();
     EXPECT_EQ(accounts->Count(testserver::AccountService::GUEST_PATH), 1);

@@ -6,6 +6,7 @@
 #include "foundation/serialization/SaverAndLoader.h"
 #include "platform/secure/SecureStore.h"
 #include "server/data/StatsData.h"
+#include "server/link/ServerBase.h"
 #include "server/offline/OfflineServerManager.h"
 #include "server/signin/AuthorizationState.h"
 #include "tests/e2e/SettingsEndToEnd.h"
@@ -65,7 +66,11 @@ TEST_F(SettingsTest, AGuestSignsInOnTheAccountPageAndTheMenuReloadsForTheNewAcco
     EXPECT_FALSE(Shown(Page("AccountPage", "SignOut")));
     EXPECT_FALSE(Shown(Page("AccountPage", "DeleteAccount")));
 
-    ASSERT_TRUE(RunUntil([&] { return server.Count("in", "balanceRequest") >= 1; }));
+    // The start-up's balance request, the coins label's and the support chat's first request,
+    // before the socket changes hands.
+    ASSERT_TRUE(RunUntil([&] {
+        return server.Count("in", "balanceRequest") >= 2 && server.Count("in", "supportChatUpdate") >= 1;
+    }));
     auto mark = Mark();
     Tap(Page("AccountPage", "SignIn"));
     Tap(SignIn("LoginChoice"));
@@ -102,8 +107,14 @@ TEST_F(SettingsTest, AGuestSignsInOnTheAccountPageAndTheMenuReloadsForTheNewAcco
     EXPECT_FALSE(Shown(Page("AccountPage", "SignIn")));
     EXPECT_TRUE(Shown(Page("AccountPage", "SignOut")));
     EXPECT_TRUE(Shown(Page("AccountPage", "DeleteAccount")));
-    ASSERT_NE(Manager().PlayerAccount()->Purchases, nullptr);
-    EXPECT_EQ(*Manager().PlayerAccount()->Purchases, std::vector<std::string>{"tableskin_2_01"});
+    // The server wrote the reply; the client reads one envelope a frame, so on a busy machine it
+    // may still be on its way.
+    auto purchases = [&] {
+        auto held = Manager().PlayerAccount()->Purchases;
+        return held ? *held : std::vector<std::string>{"<none>"};
+    };
+    RunUntil([&] { return purchases() == std::vector<std::string>{"tableskin_2_01"}; });
+    EXPECT_EQ(purchases(), std::vector<std::string>{"tableskin_2_01"});
     EXPECT_EQ(log.Errors(), 0);
 }
 
@@ -259,6 +270,68 @@ TEST_F(EmailAccountSettings, DeletionAfterYesIsOnTheWireBeforeTheCloseAndTheAcco
     EXPECT_EQ(log.Errors(), 0);
 }
 
+// ---- sign-out and deletion while the socket reopens for the new account ----
+
+class SignOutWhileReopening : public SettingsTest {
+protected:
+    SignOutWhileReopening() {
+        if (!reached) return;
+        lena = AddLena();
+        // The new account's openings are refused until the menu is back: its requests wait for
+        // a retry, however slow the machine.
+        server.UpdateKnobs([](testserver::Knobs& k) { k.refuseUpgrades = 100; });
+        SignInOnTheAccountPage("lena@example.com", "hunter2hunter2");
+        reopening = RunUntil([&] {
+            auto* link = Service<Tessary::Server::ServerBase>();
+            return MenuReady() && PlayerId() == lena && link && link->Held().HoldingEverything() && Refused();
+        });
+        server.UpdateKnobs([](testserver::Knobs& k) { k.refuseUpgrades = 0; });
+        if (reopening) {
+            EXPECT_TRUE(StoryOf(lena).empty()) << server.RecordJson();
+        }
+    }
+    bool Refused() const {
+        for (const auto& e : Entries("upgrade"))
+            if (e.status == 503) return true;
+        return false;
+    }
+    bool BackAsAGuest() {
+        return RunUntil([&] { return MenuReady() && PlayerId() != lena && Manager().PlayerAccount()->IsGuest; });
+    }
+    int lena = 0;
+    bool reopening = false;
+};
+
+TEST_F(SignOutWhileReopening, TheLogoutStillReachesTheServerOnTheReopenedSocket) {
+    ASSERT_TRUE(reopening) << server.RecordJson();
+    OpenAccountPage();
+    Tap(Page("AccountPage", "SignOut"));
+    ASSERT_TRUE(BackAsAGuest()) << server.RecordJson();
+    ASSERT_TRUE(RunUntil([&] { return StoryOf(lena).size() >= 2; })) << server.RecordJson();
+    EXPECT_EQ(StoryOf(lena), (std::vector<std::string>{"in logoutUser " + std::to_string(lena), "close"}))
+        << server.RecordJson();
+    EXPECT_EQ(platform::SecureStore::Current()->Load(AuthorizationState::USER_PASSWORD_KEY), std::nullopt);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(SignOutWhileReopening, TheDeletionStillReachesTheServerAndTheAccountCannotSignInAgain) {
+    ASSERT_TRUE(reopening) << server.RecordJson();
+    OpenAccountPage();
+    Tap(Page("AccountPage", "DeleteAccount"));
+    Tap(Page("AccountPage", "DeleteConfirmation/Box/Yes"));
+    ASSERT_TRUE(BackAsAGuest()) << server.RecordJson();
+    ASSERT_TRUE(RunUntil([&] { return server.Accounts().Deleted(lena) && StoryOf(lena).size() >= 2; }))
+        << server.RecordJson();
+    std::string deletion = "in deleteUser " + std::string(R"({"id":)") + std::to_string(lena) +
+                           R"(,"userType":null,"coins":0,"userName":null,"email":null,"password":null,"score":0,"accessToken":null})";
+    EXPECT_EQ(StoryOf(lena), (std::vector<std::string>{deletion, "close"})) << server.RecordJson();
+
+    SignInOnTheAccountPage("lena@example.com", "hunter2hunter2");
+    EXPECT_EQ(TextAt(SignIn("ErrorText")), "Wrong e-mail or password");
+    EXPECT_TRUE(Manager().PlayerAccount()->IsGuest);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
 // ---- language ----
 
 TEST_F(SettingsTest, ChoosingRussianChangesEveryShownTextStoresItAndARestartStartsInRussian) {
@@ -279,10 +352,11 @@ TEST_F(SettingsTest, ChoosingRussianChangesEveryShownTextStoresItAndARestartStar
     Tap(Page("LanguagePage", "Languages/LanguageRow_ru"));
     EXPECT_TRUE(engine::Screenshot::Save(Engine(), folder / "settings-language-after-1920x1080.png"));
     auto after = shownTexts();
-    // Every text but the languages' own names and the "X" of the close button.
+    // Every text but the languages' own names, the "X" of the close button and the coins
+    // labels' amounts.
     std::set<std::string> same{"English", "Русский", "Українська", "X", "DOMINOES"};
     for (const auto& [object, text] : before) {
-        if (same.count(text)) continue;
+        if (same.count(text) || object->Name() == "Amount") continue;
         ASSERT_TRUE(after.count(object)) << object->Name();
         EXPECT_NE(after[object], text) << object->Name() << " still reads \"" << text << "\"";
     }

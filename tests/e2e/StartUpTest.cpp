@@ -25,12 +25,15 @@ std::vector<std::string> Story(const std::vector<testserver::RecordEntry>& recor
 
 TEST_F(StartUp, AGuestSignsInConnectsAsksForPurchasesAndSettingsLoadsTextsAndReachesTheMainMenu) {
     StartClient();
-    // The menu's first update asks for the balance.
-    ASSERT_TRUE(RunUntil([&] { return InMainMenu() && server.Count("in", "balanceRequest") > 0; })) << server.RecordJson();
+    // The menu starts the support chat; its coins label, when made, and its first update each ask
+    // for the balance.
+    ASSERT_TRUE(RunUntil([&] { return InMainMenu() && server.Count("in", "balanceRequest") > 1; })) << server.RecordJson();
     EXPECT_EQ(Story(server.Record()),
               (std::vector<std::string>{"POST /api/auth/guest", "upgrade /ws 101",
                                         R"(in {"action":"purchasesRequest","data":""})",
                                         R"(in {"action":"settingsRequest","data":""})", "GET /api/admin/localization",
+                                        R"(in {"action":"supportChatUpdate","data":"1000"})",
+                                        R"(in {"action":"balanceRequest","data":""})",
                                         R"(in {"action":"balanceRequest","data":""})"}));
     auto upgrades = Entries("upgrade");
     ASSERT_EQ(upgrades.size(), 1u);

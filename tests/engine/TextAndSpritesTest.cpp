@@ -4,6 +4,7 @@
 #include "engine/ui/DrawnSprites.h"
 #include "tests/support/TempFolder.h"
 #include "engine/text/Fonts.h"
+#include "engine/text/RichText.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/text/TextLayout.h"
@@ -66,6 +67,79 @@ TEST(TextLayoutTest, RichTagsSetSizesSpritesAndColoursAndUnknownTagsStayText) {
     EXPECT_EQ(engine::TextLayout::StripTags("x<size=50%>y</size>\\nz"), "xy\nz");
     style.richText = false;
     EXPECT_EQ(engine::TextLayout::Make("<b>", style).glyphs.size(), 3u);
+}
+
+// What a text shows: its characters with every sprite as '#'.
+std::string Shown(const engine::TextLayout& layout) {
+    std::string out;
+    for (const auto& g : layout.glyphs) {
+        if (g.sprite) out += '#';
+        else Unicode::Append(out, g.codePoint);
+    }
+    return out;
+}
+
+TEST(TextLayoutTest, TagNamesIgnoreCaseAndNoparseRunsAreShownAsTheyAre) {
+    engine::DrawnSprites::Register();
+    engine::TextStyle style;
+    style.fontSize = 40;
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"<SPRITE=3>", "#"},
+        {"<Size=20>a</SIZE><B>b</b><COLOR=#00ff00>c</Color>", "abc"},
+        {"<noparse><sprite=3><b>x</b>\\n</noparse><sprite=1>", "<sprite=3><b>x</b>\\n#"},
+        {"<NoParse><size=9></NOPARSE>y", "<size=9>y"},
+        {"<noparse>unclosed <b>", "unclosed <b>"},
+        {"<noparse></noparse>", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Shown(engine::TextLayout::Make(c.text, style)), c.shown) << c.text;
+    EXPECT_EQ(engine::TextLayout::StripTags("<noparse><b></noparse><b>z"), "<b>z");
+}
+
+TEST(RichTextTest, ALiteralShowsEveryCharacterEvenAClosingNoparse) {
+    engine::DrawnSprites::Register();
+    engine::TextStyle style;
+    const char* texts[] = {"<size=200><color=#ff0000>X",
+                           "a</noparse><sprite=3>b",
+                           "</NOPARSE></noparse>",
+                           "<<</noparse>>",
+                           "Ёжик <b>\\n\nend",
+                           "<noparse>",
+                           "plain"};
+    for (const char* text : texts) {
+        auto layout = engine::TextLayout::Make(engine::RichText::Literal(text), style);
+        std::string expected = text;
+        // A real line break stays a line break; only tags and the "\\n" escape are left alone.
+        EXPECT_EQ(Shown(layout), expected) << text;
+        for (const auto& g : layout.glyphs) EXPECT_FALSE(g.sprite) << text;
+        EXPECT_EQ(layout.glyphs.front().size, style.fontSize) << text;
+    }
+    EXPECT_EQ(engine::RichText::Literal(""), "");
+}
+
+TEST(RichTextTest, ALiteralOfAnyRunOfTagPiecesShowsItExactly) {
+    engine::DrawnSprites::Register();
+    engine::TextStyle style;
+    // What a player might type to break out of the literal run, every sequence of up to four.
+    const std::vector<std::string> pieces = {"<",   ">", "/", "noparse", "NOPARSE", "<noparse>", "</noparse>",
+                                             "</NoParse>", "<sprite=3>", "<b>", "=", "x"};
+    std::vector<std::string> texts = {""};
+    int checked = 0;
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& head : texts)
+            for (const std::string& piece : pieces) longer.push_back(head + piece);
+        texts = std::move(longer);
+        for (const std::string& text : texts) {
+            auto layout = engine::TextLayout::Make(engine::RichText::Literal(text), style);
+            ASSERT_EQ(Shown(layout), text);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 12 + 144 + 1728 + 20736);
 }
 
 TEST(TextLayoutTest, WithSpriteTagsOnlyOtherTagsStayAsTyped) {

@@ -4,6 +4,7 @@
 #include "application/advertisement/IAdvertisementProvider.h"
 #include "engine/core/Time.h"
 #include "foundation/database/records/AdvertisementRecord.h"
+#include "gameplay/Prototype.h"
 #include "tests/scenes/MainMenuFixture.h"
 
 #include <algorithm>
@@ -347,10 +348,11 @@ TEST_P(GameStart, TheJoinedRoomLoadsTheGameSceneWithItsOverlay) {
     EXPECT_EQ(overlay->dots->ActiveSelf(), GetParam().gameSceneOverlay);
     EXPECT_TRUE(OverlayShown());
     ASSERT_TRUE(Runner().RunUntil([&] { return Scenes().ActiveSceneName() == "Game"; }, 10));
-    // The menu went with its scene, and with it its listener: the join's answers no longer reach
-    // it; only the table's controller listens now.
+    // The menu went with its scene, and with it its listener: the join's answers reach only the
+    // table's controller now, beside the support chat, which listens to the server for good.
     EXPECT_FALSE(menu);
-    EXPECT_EQ(server->MessageGot.Count(), 1u);
+    EXPECT_EQ(server->MessageGot.Count(), 2u);
+    EXPECT_NE(Tessary::Gameplay::Prototype::prototype().Get(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, GameStart,

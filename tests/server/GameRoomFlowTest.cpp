@@ -52,6 +52,7 @@ TEST_F(RoomFlowTest, TheManagersWaitingRoomIsStoredAndSentToAllOthersAreIgnored)
     edit["room"]["gameType"] = "101";
     edit["room"]["name"] = "Friday";
     edit["specialRules"]["highlighting"] = true;
+    edit["specialRules"]["seka"] = true;  // kept and echoed; play is the same with it
     for (auto& p : edit["players"]) {
         if (p["User"]["id"] == 202) p["team"] = -1, p["isSpectator"] = true;
         if (p["User"]["id"] == 203) p["team"] = 1;
@@ -70,7 +71,10 @@ TEST_F(RoomFlowTest, TheManagersWaitingRoomIsStoredAndSentToAllOthersAreIgnored)
     EXPECT_EQ(stored["gameType"], "DOMINO101");
     EXPECT_EQ(stored["name"], "Friday");
     EXPECT_TRUE(stored["specialRules"]["highlighting"].get<bool>());
+    EXPECT_TRUE(stored["specialRules"]["seka"].get<bool>());
+    EXPECT_FALSE(stored["specialRules"]["whitewash"].get<bool>());
     json echoed = Last(a, "gamePrestartUpdate");
+    EXPECT_TRUE(echoed["specialRules"]["seka"].get<bool>());
     EXPECT_TRUE(Player(echoed, 202)["isSpectator"].get<bool>());
     EXPECT_EQ(Player(echoed, 203)["team"], 1);
 
@@ -128,6 +132,7 @@ TEST_F(RoomFlowTest, RoomManagementKicksAndHandsOverAndIsAnsweredToEveryMember) 
     EXPECT_EQ(answer["kickedUsers"][0]["User"]["id"], 213);
     ASSERT_TRUE(Eventually([&] { return Room(id)["members"].size() == 2; }));
     EXPECT_TRUE(server.Games().RoomOf(213).empty());
+    EXPECT_EQ(Room(id)["manager"], 211);
 
     // A hand-over; the new manager's edits count, the old one's no longer.
     owner.Send("roomManagement", R"({"kickedUsers":[],"roomManager":212,"users":[]})");
@@ -157,15 +162,16 @@ TEST_F(RoomFlowTest, TheGameStartsWhenEveryoneAcceptsAndNotOnADeclineSilenceOrIn
     EXPECT_EQ(confirm["gameData"]["players"].size(), 2u);
     EXPECT_EQ(Player(confirm["gameData"], 221)["team"], 0);
     EXPECT_EQ(Player(confirm["gameData"], 222)["team"], 1);
-    EXPECT_FALSE(owner.WaitFor("confirmRoundCancel", 1500ms));
-    ASSERT_TRUE(owner.WaitFor("confirmRoundCancel", 3s));
+    ASSERT_TRUE(owner.WaitFor("confirmRoundCancel"));
+    EXPECT_GE(SentAt(221, "confirmRoundCancel") - SentAt(222, "confirmGameStart"), 2000 - 500) << "cancelled before its time";
     EXPECT_EQ(Room(id)["phase"], "waiting");
 
-    // A decline cancels at once.
+    // A decline cancels at once (long before the answer time, a minute now).
+    Knobs([](auto& k) { k.confirmSeconds = 60; });
     owner.Send("confirmGameStart");
     ASSERT_TRUE(WaitCount(a, "confirmGameStart", 2));
     a.Send("decline");
-    ASSERT_TRUE(WaitCount(owner, "confirmRoundCancel", 2, 1s));
+    ASSERT_TRUE(WaitCount(owner, "confirmRoundCancel", 2));
     EXPECT_EQ(Room(id)["phase"], "waiting");
     EXPECT_EQ(server.Accounts().Coins(221), 1000);
 
@@ -214,6 +220,23 @@ TEST_F(RoomFlowTest, ChatAndGiftsAreEchoedToAllAndAGiftToNoSeatIsRefused) {
     ASSERT_TRUE(Eventually([&] { return CountRecord("refused", "sendGift") == 2; }));
     EXPECT_EQ(CountOf(owner, "sendGift"), 1);
     EXPECT_EQ(server.Accounts().Coins(232), 950);
+
+    // During a round a gift is also part of the round's whole state.
+    owner.Send("confirmGameStart");
+    ASSERT_TRUE(a.WaitFor("confirmGameStart"));
+    a.Send("accept");
+    ASSERT_TRUE(owner.WaitFor("startStep"));
+    owner.Send("sendGift", R"({"giftId":"cake","senderId":0,"receiverId":232,"price":0})");
+    ASSERT_TRUE(WaitCount(a, "sendGift", 2));
+    std::size_t from = a.Count();
+    a.Send("gameProgress");
+    auto progress = a.WaitFor("gameProgress", 10s, from);
+    ASSERT_TRUE(progress);
+    json gifts = json::parse(progress->data)["gifts"];
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_EQ(gifts[0]["giftId"], "cake");
+    EXPECT_EQ(gifts[0]["senderId"], 231);
+    EXPECT_EQ(gifts[0]["receiverId"], 232);
 }
 
 TEST_F(RoomFlowTest, LeavesTerminationAndRemovalOfARoom) {
@@ -236,6 +259,36 @@ TEST_F(RoomFlowTest, LeavesTerminationAndRemovalOfARoom) {
     auto list = owner.WaitFor("roomsRequest");
     ASSERT_TRUE(list);
     EXPECT_TRUE(json::parse(list->data)["rooms"].empty());
+}
+
+TEST_F(RoomFlowTest, TheManagerRolePassesToTheNextPersonAndARoomWithNobodyLeftEnds) {
+    auto& owner = Connect(245);
+    auto& a = Connect(246);
+    auto& b = Connect(247);
+    std::string id = PrivateRoom(owner, {&a, &b}, "TELEPHONE", 3, 0);
+    int updates = CountOf(b, "gamePrestartUpdate");
+    owner.Send("leaveRoom");
+    ASSERT_TRUE(WaitCount(b, "gamePrestartUpdate", updates + 1));
+    EXPECT_EQ(Last(b, "gamePrestartUpdate")["roomManager"], 246);
+    EXPECT_EQ(Room(id)["manager"], 246);
+    EXPECT_EQ(Room(id)["members"].size(), 2u);
+    // The new manager's word counts now.
+    a.Send("regenRoom", "{}");
+    ASSERT_TRUE(WaitCount(b, "gamePrestartUpdate", updates + 2));
+    EXPECT_EQ(CountRecord("refused", "regenRoom"), 0);
+
+    // Everyone gone: the room's session ends; a private room stays, empty, in its owner's list.
+    a.Send("leaveRoom");
+    b.Send("removeRoom", "");
+    ASSERT_TRUE(b.WaitFor("removeRoom"));
+    ASSERT_TRUE(Eventually([&] { return Room(id)["members"].empty(); }));
+    EXPECT_EQ(Room(id)["manager"], 245);
+    EXPECT_EQ(Room(id)["phase"], "waiting");
+    owner.Send("roomsRequest", "245");
+    auto list = owner.WaitFor("roomsRequest");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(json::parse(list->data)["rooms"].size(), 1u);
+    EXPECT_EQ(json::parse(list->data)["rooms"][0]["roomid"], id);
 }
 
 TEST_F(RoomFlowTest, ALeaversSeatIsPlayedByTheServerToTheGamesEnd) {
@@ -292,10 +345,22 @@ TEST_F(RoomFlowTest, ACancelVotePausesTheTurnAndAllOtherYesesCancelWithARefund) 
     // The countdown's own held answer after an answer is tolerated.
     a.Send("confirmCancelGame", R"({"userId":262,"cancelGame":true,"approved":false,"holded":true})");
 
+    // Unanswered (a vote opened through the admin port, its time run out): a fresh turn.
+    Knobs([](auto& k) { k.cancelVoteSeconds = 60; });
+    steps = CountOf(owner, "startStep");
+    Admin("/admin/rooms/" + id + "/vote", {{"userId", 261}});
+    ASSERT_TRUE(WaitCount(a, "confirmCancelGame", 2));
+    a.Send("accept");
+    ASSERT_TRUE(Eventually([&] { return Room(id)["members"][1]["answered"].get<bool>(); }));
+    Admin("/admin/rooms/" + id + "/timeout", json::object());
+    ASSERT_TRUE(WaitCount(owner, "startStep", steps + 1));
+    EXPECT_TRUE(Room(id)["pending"].is_null());
+    EXPECT_EQ(CountOf(owner, "cancelGame"), 0);
+
     // Everyone else says yes: cancelled, bets back.
     owner.Send("confirmCancelGame");
-    ASSERT_TRUE(WaitCount(a, "confirmCancelGame", 2));
-    ASSERT_TRUE(WaitCount(b, "confirmCancelGame", 2));
+    ASSERT_TRUE(WaitCount(a, "confirmCancelGame", 3));
+    ASSERT_TRUE(WaitCount(b, "confirmCancelGame", 3));
     a.Send("accept");
     b.Send("accept");
     for (WireClient* c : {&owner, &a, &b}) ASSERT_TRUE(c->WaitFor("cancelGame"));
@@ -330,15 +395,35 @@ TEST_F(RoomFlowTest, AfterAGameThePrivateManagerChoosesANewGameOrTheWaitingRoom)
     a.Send("gameProgress");
     ASSERT_TRUE(a.WaitFor("gameOver", 5s, from));
 
-    // newGame: to the confirmation with the same seating.
+    // newGame: to the confirmation with the same seating. The chooser's scene reloads, so nothing
+    // of the room reaches it until it asks again.
+    std::size_t ownerAt = owner.Count();
     owner.Send("newGame");
     ASSERT_TRUE(a.WaitFor("confirmGameStart", 5s, from));
+    EXPECT_EQ(owner.Count(), ownerAt);
     owner.Send("gameProgress");
-    auto waiting = owner.WaitFor("gamePrestart", 5s, owner.Count() - 1);
-    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(owner.WaitFor("gamePrestart", 5s, ownerAt));
     a.Send("decline");
     ASSERT_TRUE(owner.WaitFor("confirmRoundCancel"));
     EXPECT_EQ(Room(id)["phase"], "waiting");
+
+    // Another game; at its end the manager's gamePrestart "" takes everyone to the waiting room.
+    WireBot manager2(owner, 271);
+    WireBot guest2(a, 272);
+    owner.Send("confirmGameStart");
+    ASSERT_TRUE(WireBot::PlayUntil({&manager2, &guest2}, [&] { return manager2.Model().games == 1 && guest2.Model().games == 1; }));
+    ownerAt = owner.Count();
+    from = a.Count();
+    owner.Send("gamePrestart", "");
+    auto back = a.WaitFor("gamePrestart", 5s, from);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(json::parse(back->data)["roomManager"], 271);
+    EXPECT_EQ(Room(id)["phase"], "waiting");
+    EXPECT_EQ(owner.Count(), ownerAt);
+    owner.Send("gameProgress");
+    ASSERT_TRUE(owner.WaitFor("gamePrestart", 5s, ownerAt));
+    for (WireBot* bot : {&manager, &guest, &manager2, &guest2})
+        EXPECT_TRUE(bot->Model().failures.empty()) << bot->Model().failures.front();
 }
 
 TEST_F(RoomFlowTest, APublicRematchStartsTheNextGameForThoseWhoAccepted) {
@@ -369,6 +454,18 @@ TEST_F(RoomFlowTest, APublicRematchStartsTheNextGameForThoseWhoAccepted) {
     });
     ASSERT_NE(next, received.end());
     EXPECT_EQ(next->action, "gamePrestart");
+
+    // Scores start again each game; totalScore runs on over the room's games.
+    std::vector<json> overs;
+    for (const auto& e : received)
+        if (e.action == "gameOver") overs.push_back(json::parse(e.data));
+    ASSERT_EQ(overs.size(), 2u);
+    auto finalScore = [](const json& over) {
+        bool won = std::any_of(over["winners"].begin(), over["winners"].end(), [](const json& w) { return w["User"]["id"] == 281; });
+        return Player(over["gameData"], 281)["score"].get<int>() + (won ? over["score"].get<int>() : 0);
+    };
+    EXPECT_EQ(Player(overs[0]["gameData"], 281)["totalScore"], finalScore(overs[0]));
+    EXPECT_EQ(Player(overs[1]["gameData"], 281)["totalScore"], finalScore(overs[0]) + finalScore(overs[1]));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Scripted mode of the test server: a room run by a bot manager, bot commands, sends and drops
-// at a step, faults of the reconnection replay, watchers, the round hold, and identity on TCP.
+// at a step, faults of the reconnection replay, watchers, the round hold, an action delayed and
+// a public room that asks before it starts, and identity on TCP.
 #include "tests/server/GameWireFixture.h"
 #include "tests/support/WireBot.h"
-
-#include "platform/net/HttpClient.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -30,11 +29,6 @@ protected:
             k.noTablePauseMs = 50;
             k.seed = 5;
         });
-    }
-    json Admin(const std::string& path, const json& body, int status = 200) {
-        auto reply = platform::HttpClient::PostJson("http://127.0.0.1:" + std::to_string(server.AdminPort()) + path, body.dump());
-        EXPECT_EQ(reply.status, status) << path << " " << reply.body;
-        return json::parse(reply.body, nullptr, false);
     }
 };
 
@@ -182,6 +176,36 @@ TEST_F(GameScriptedTest, HeldRoundsWaitAndScriptedScoresEndTheGame) {
     Knobs([](auto& k) { k.holdNextRound = false; });
     ASSERT_TRUE(WireBot::PlayUntil({&bot}, [&] { return bot.Model().rounds == 2; }, 30s));
     EXPECT_GE(Room(id)["game"]["scores"][0].get<int>(), 95);
+}
+
+TEST_F(GameScriptedTest, AnActionCanBeDelayedAndAFullPublicRoomCanAskItsPlayersFirst) {
+    Knobs([](auto& k) {
+        k.actionDelayMs = {{"gameStart", 500}};
+        k.publicConfirm = true;
+        k.botFillSeconds = 0;
+    });
+    auto& client = Connect(641);
+    WireBot bot(client, 641);
+    client.Send("joinRoom", testsupport::JoinJson(false, true, true, "TELEPHONE", 2, 0));
+    // The bots fill the room at once and it asks everyone seated (the bots say yes); the player's
+    // game scene, asking for the whole state, gets the waiting room and the open question.
+    ASSERT_TRUE(WireBot::PlayUntil({&bot}, [&] { return CountOf(client, "gameStart") == 1; }, 10s));
+    auto received = client.Received();
+    ASSERT_GE(received.size(), 4u);
+    EXPECT_EQ(received[1].action, "gamePrestart");
+    EXPECT_EQ(received[2].action, "confirmGameStart");
+    EXPECT_EQ(json::parse(received[2].data)["gameData"]["roomManager"], 0);
+    EXPECT_EQ(bot.Sent("accept"), 1);
+    // The gameStart waited its extra half second after the player's yes.
+    std::uint64_t socket = 0;
+    for (const auto& info : server.Clients())
+        if (info.userId == 641) socket = info.id;
+    double acceptedAt = -1;
+    for (const auto& e : server.Record())
+        if (e.kind == "in" && e.action == "accept" && e.client == socket) acceptedAt = e.ms;
+    ASSERT_GE(acceptedAt, 0);
+    EXPECT_GE(SentAt(641, "gameStart") - acceptedAt, 500 - 1);
+    EXPECT_TRUE(bot.Model().failures.empty()) << bot.Model().failures.front();
 }
 
 TEST(GameTcpTest, OnTcpTheJoinNamesThePlayer) {

@@ -4,8 +4,6 @@
 #include "tests/server/GameWireFixture.h"
 #include "tests/support/WireBot.h"
 
-#include "platform/net/HttpClient.h"
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -50,12 +48,6 @@ protected:
             k.gameOverPauseMs = 300;
             k.noTablePauseMs = 100;
         });
-    }
-
-    json Admin(const std::string& path, const json& body) {
-        auto reply = platform::HttpClient::PostJson("http://127.0.0.1:" + std::to_string(server.AdminPort()) + path, body.dump());
-        EXPECT_EQ(reply.status, 200) << path << " " << reply.body;
-        return json::parse(reply.body, nullptr, false);
     }
 
     // A two-seat TELEPHONE room of OWNER and GUEST with the scripted deal, started: the owner
@@ -116,9 +108,19 @@ TEST_F(GameValidationTest, IllegalMovesGetAnErrorAndLeaveTheRoomAsItWas) {
                           Case{"not a StepData", owner, "[1,2"}})
         refuse(c);
 
+    // After an error the player's scene reloads: nothing of the room reaches it until it asks again.
+    std::size_t muted = guest->Count();
+    guest->Send("finishStep", Step(GUEST, 6, 1, "C"));
+    ASSERT_TRUE(guest->WaitFor("error", 5s, muted));
     owner->Send("finishStep", Step(OWNER, 6, 6, "C"));
-    ASSERT_TRUE(guest->WaitFor("finishStep"));
-    ASSERT_TRUE(WaitCount(*guest, "startStep", 2));
+    ASSERT_TRUE(WaitCount(*owner, "startStep", 2));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(guest->Count(), muted + 1);
+    guest->Send("gameProgress");
+    auto progress = guest->WaitFor("gameProgress", 5s, muted);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(json::parse(progress->data)["steps"].size(), 1u);
+    EXPECT_EQ(json::parse(progress->data)["stepData"]["playerId"], GUEST);
     before = Round(id);
     for (const Case& c : {Case{"an end not exposed (arms closed)", guest, Step(GUEST, 6, 1, "T")},
                           Case{"a tile that does not fit", guest, Step(GUEST, 2, 3, "R")},
@@ -295,7 +297,7 @@ TEST_P(ReconnectionTest, TheNewSocketsGameProgressIsTheRoomsState) {
         // With no table in its scene the next round's first message waits at least the short pause.
         auto next = again.WaitFor("confirmRoundStart", 10s);
         ASSERT_TRUE(next);
-        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(next->at - answer->at).count(), 100 - 20);
+        EXPECT_GE(SentAt(GUEST, "confirmRoundStart") - SentAt(GUEST, "roundOver"), 100);
     } else {
         EXPECT_EQ(state["phase"], "game-over");
         EXPECT_FALSE(data["winners"].empty());

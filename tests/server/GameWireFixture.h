@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/HttpClient.h"
 #include "platform/net/TlsTrust.h"
 #include "tests/support/WireClient.h"
 #include "tools/testserver/src/AccountBook.h"
@@ -127,6 +128,24 @@ protected:
     }
 
     int CountRecord(const std::string& kind, const std::string& action = "") { return server.Count(kind, action); }
+
+    // When the server wrote its `n`th envelope of `action` (1-based) to the open socket of
+    // `userId`, in the record's milliseconds; -1 when it did not.
+    long long SentAt(int userId, const std::string& action, int n = 1) {
+        std::uint64_t client = 0;
+        for (const auto& info : server.Clients())
+            if (info.userId == userId) client = info.id;
+        for (const auto& e : server.Record())
+            if (e.kind == "out" && e.client == client && e.action == action && --n == 0) return static_cast<long long>(e.ms);
+        return -1;
+    }
+
+    // A POST of `body` to the admin port's `path`, expected to answer `status`; its JSON answer.
+    nlohmann::json Admin(const std::string& path, const nlohmann::json& body, int status = 200) {
+        auto reply = platform::HttpClient::PostJson("http://127.0.0.1:" + std::to_string(server.AdminPort()) + path, body.dump());
+        EXPECT_EQ(reply.status, status) << path << " " << reply.body;
+        return nlohmann::json::parse(reply.body, nullptr, false);
+    }
 
     testserver::TestServer server;
     std::vector<std::unique_ptr<WireClient>> clients;

@@ -89,7 +89,7 @@ protected:
         go->ConnectionResult.Add([this](bool ok, const std::optional<std::string>&) { opens += ok; });
     }
     ~HeldRequestsLoopback() override {
-        go->Disconnect();
+        if (go) go->Disconnect();
         go.reset();
         ContainerManager::Clear();
         server.Stop();
@@ -158,6 +158,72 @@ TEST_F(HeldRequestsLoopback, AnEndedConnectionForgetsWhatWasHeld) {
     EXPECT_EQ(go->Held().Count(), 0u);
     EXPECT_FALSE(ticket.Held());
     EXPECT_FALSE(go->Held().HoldingEverything());
+}
+
+// A sign-out asked while the socket reopens for the new account is that account's last word: the
+// ended connection still carries it on the reopened socket, and nothing else.
+TEST_F(HeldRequestsLoopback, AnEndedConnectionStillSendsAHeldSignOutOnTheReopenedSocketAndThenEnds) {
+    struct Case {
+        const char* name;
+        RequestCode code;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"logoutUser", RequestCode::logoutUser, "8"},
+        {"deleteUser", RequestCode::deleteUser, R"({"id":8})"},
+    };
+    // A retry would come long after the sign-out: the ended connection does not wait for it.
+    WebSocketNative::RetryInterval() = WebSocketNative::RETRY_INTERVAL;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.ClearRecord();
+        manager->PlayerAccount()->Token = server.IssueToken(7);
+        go = std::make_shared<GoServer>();
+        go->ConnectionResult.Add([this](bool ok, const std::optional<std::string>&) { opens += ok; });
+        opens = 0;
+        go->Connect();
+        ASSERT_TRUE(Until([&] { return opens == 1; }));
+
+        // The first reopening is refused, so the sign-out comes while the transport waits to retry.
+        server.UpdateKnobs([](testserver::Knobs& k) { k.refuseUpgrades = 1; });
+        manager->PlayerAccount()->Token = server.IssueToken(8);
+        go->HoldUntilReconnected();
+        go->Send(RequestCode::balanceRequest, "");
+        go->DisconnectAsync();
+        ASSERT_TRUE(Until([&] { return server.Count("upgrade") >= 2; })) << server.RecordJson();
+        go->Send(c.code, c.data);
+        go->Disconnect();
+        EXPECT_TRUE(go->SayingFarewell());
+        EXPECT_EQ(go->Held().Count(), 0u);
+        go->Disconnect();  // a second end while the request waits changes nothing
+        EXPECT_TRUE(go->SayingFarewell());
+
+        // Whoever let the server go, the request still goes out; then the transport ends.
+        std::weak_ptr<GoServer> left = go;
+        go.reset();
+        ASSERT_TRUE(Until([&] { return left.expired(); })) << server.RecordJson();
+        // The guest's socket and then the reopened one closed.
+        ASSERT_TRUE(Until([&] { return server.Count("close") >= 2; })) << server.RecordJson();
+        EXPECT_EQ(In(c.name), (std::vector<std::string>{std::string("8: ") + c.data})) << server.RecordJson();
+        EXPECT_EQ(server.Count("in", "balanceRequest"), 0) << "only the sign-out outlives the end";
+        EXPECT_EQ(opens, 1) << "the ended server announces no new connection";
+        EXPECT_EQ(log.Errors(), 0);
+    }
+}
+
+TEST_F(HeldRequestsLoopback, AHeldSignOutWaitsBoundedForASocketThatNeverReopens) {
+    GoServer::FarewellWait() = 0.3;
+    server.UpdateKnobs([](testserver::Knobs& k) { k.refuseUpgrades = 100; });
+    go->HoldUntilReconnected();
+    go->Send(RequestCode::logoutUser, "7");
+    go->Disconnect();
+    EXPECT_TRUE(go->SayingFarewell());
+    std::weak_ptr<GoServer> left = go;
+    go.reset();
+    ASSERT_TRUE(Until([&] { return left.expired(); }));
+    EXPECT_EQ(server.Count("in", "logoutUser"), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "did not reopen in time"), 1);
+    EXPECT_EQ(log.Errors(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "application/scenes/SceneLoadingView.h"
 #include "application/scenes/ScenesLoader.h"
 #include "application/services/ConnectionLostView.h"
+#include "application/services/SupportChat.h"
 #include "application/services/UpdateCheckerView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,8 @@
 #include "server/data/User.h"
 #include "server/link/ServerBase.h"
 #include "server/signin/AuthorizationState.h"
+#include "ui/lobby/chat/ChatView.h"
+#include "ui/lobby/chat/ChatViewData.h"
 #include "ui/lobby/signin/AuthorizationViewData.h"
 
 #include <algorithm>
@@ -102,8 +105,12 @@ void MainMenuView::OnCreated() {
     if (auto server = Registered<ServerBase>()) {
         joinFailed = server->RoomJoinFailed.Add(this, &MainMenuView::OnJoinRoomFailed);
         joined = server->RoomJoined.Add(this, &MainMenuView::OnRoomJoined);
-        messageGot = server->MessageGot.Add(this, &MainMenuView::OnMessageGot);
+        messageGot = server->MessageGot.Add(
+            [this](const std::string& requestCode, const std::string& data) { OnMessageGot(requestCode, data); });
     }
+    supportChatUpdated = Application::SupportChat::MessageGot().Add([this] { OnMessageGot(); });
+    // Once per server: a server of a later start-up run needs its own subscription.
+    Application::SupportChat::Init();
 }
 
 void MainMenuView::OnStart() {
@@ -114,6 +121,7 @@ void MainMenuView::OnStart() {
 }
 
 void MainMenuView::OnDestroyed() {
+    supportChatUpdated.Disconnect();
     errorShowing.Cancel();
     CancelJoin();
 }
@@ -283,11 +291,15 @@ void MainMenuView::OnMessageGot(const std::string& requestCode, const std::strin
 }
 
 void MainMenuView::OnPurchasesGot(const std::string& data) {
-    if (data.empty()) return;
-    auto purchases = JsonSerializer::Deserialize<Common::Serialization::List<std::string>>(data);
-    if (!purchases) purchases = Common::Serialization::MakeList<std::string>();
-    if (auto manager = Registered<ApplicationManager>()) manager->PlayerAccount()->Purchases = purchases;
-    UpdateMenu();
+    if (!data.empty()) {
+        auto purchases = JsonSerializer::Deserialize<Common::Serialization::List<std::string>>(data);
+        if (!purchases) purchases = Common::Serialization::MakeList<std::string>();
+        if (auto manager = Registered<ApplicationManager>()) manager->PlayerAccount()->Purchases = purchases;
+        UpdateMenu();
+    }
+    // The reply also ends the wait of a skin bought in the store: listed, it goes in use.
+    if (TilesOptionsView* tiles = tilesOptionsView.Get()) tiles->OnPurchasesReplied();
+    if (TablesOptionsView* tables = tablesOptionsView.Get()) tables->OnPurchasesReplied();
 }
 
 void MainMenuView::OnErrorGot(const std::string& error) {
@@ -301,6 +313,41 @@ void MainMenuView::OnErrorGot(const std::string& error) {
                 if (engine::Text* text = errorText.Get()) text->SetText("");
             },
             engine::Clock::Real);
+}
+
+// ---- the support chat ----
+
+bool MainMenuView::SignedIn() const {
+    auto manager = Registered<ApplicationManager>();
+    return manager && manager->PlayerAccount()->Authenticated;
+}
+
+std::shared_ptr<ChatViewData> MainMenuView::SupportChatData() {
+    engine::Ptr<MainMenuView> self(this);
+    auto data = std::make_shared<ChatViewData>([self](const std::string& userName, const std::string& message) {
+        if (MainMenuView* menu = self.Get()) menu->SendChatMessage(userName, message);
+    });
+    for (const auto& stored : Application::SupportChat::RequestChatMessages()) {
+        auto line = std::make_shared<Data::ChatMesaageData>();
+        line->messageText = stored.userId.value_or("") + ": " + stored.messageText.value_or("");
+        data->AddMessage(line);
+    }
+    return data;
+}
+
+void MainMenuView::OnSupportChatButtonClicked() {
+    if (!SignedIn()) return;
+    Application::SupportChat::RequestChatUpdate();
+    if (ChatView* chat = supportChat.Get()) chat->Show(SupportChatData());
+}
+
+void MainMenuView::SendChatMessage(const std::string&, const std::string& message) {
+    Application::SupportChat::SendMessage(message);
+}
+
+void MainMenuView::OnMessageGot() {
+    if (!SignedIn()) return;
+    if (ChatView* chat = supportChat.Get()) chat->OnMessageGot(SupportChatData());
 }
 
 // ---- sign-out and deletion ----

@@ -11,6 +11,8 @@
 #include "ui/lobby/rooms/RoomsView.h"
 #include "ui/lobby/settings/MultiplayerSettingsView.h"
 #include "ui/lobby/settings/SingleplayerSettingsView.h"
+#include "ui/lobby/store/TablesOptionsView.h"
+#include "ui/lobby/store/TilesOptionsView.h"
 
 #include <memory>
 #include <string>
@@ -18,11 +20,14 @@
 namespace Tessary::UI {
 
 class AuthorizationViewData;
+class ChatView;
+class ChatViewData;
 
 // The controller of the main menu: opens the single-player and multiplayer set-up (multiplayer
 // behind a sign-in), turns a prepared room into a "joinRoom" request, waits 35 s for the server's
 // "userJoinedRoom" and then loads the game scene; shows the server's errors for 3 s; runs sign-out
-// and account deletion. Its first update hides the loading overlay. Services are looked up at
+// and account deletion; keeps the store's skin pagers in step with the server's purchases lists;
+// starts the support chat. Its first update hides the loading overlay. Services are looked up at
 // each use (sign-out clears the container while the scene runs); the timers run in real time
 // (they go on while the game is paused). Holds the sign-in flow it opened; its subscriptions end
 // with it. Lives on the main-menu scene; main thread only.
@@ -33,10 +38,13 @@ public:
 
     // Scene references.
     engine::Ptr<engine::Text> errorText;
+    engine::Ptr<ChatView> supportChat;
     engine::Ptr<MultiplayerSettingsView> multiplayerSettingsView;
     engine::Ptr<SingleplayerSettingsView> singleplayerSettingsView;
     engine::Ptr<engine::Button> privateRooms;
     engine::Ptr<RoomsView> roomsView;
+    engine::Ptr<TablesOptionsView> tablesOptionsView;
+    engine::Ptr<TilesOptionsView> tilesOptionsView;
 
     // Scene buttons.
     void OnSingleplayerButtonClicked();
@@ -45,12 +53,18 @@ public:
     void OnMultiPlayerBackClicked();
     void OnLogoutButtonClicked();
     void OnDeleteButtonClicked();
+    // Opens the support chat with the stored conversation and asks for a fresh one (a signed-in
+    // player only).
+    void OnSupportChatButtonClicked();
 
     // Joins (or creates) `roomData`: the overlay, the banner for a room that is not private, the
     // request (waiting for the connection when it is down) and the 35 s time-out.
     void OnRoomSettingsSubmitted(const std::shared_ptr<::Server::Data::RoomData>& roomData, bool forceCreate);
     // A server's answers that reach the menu.
     void OnMessageGot(const std::string& requestCode, const std::string& data);
+    // The support chat's conversation changed: the open panel shows it, a closed one lights its
+    // unread mark (a signed-in player only).
+    void OnMessageGot();
 
     // A join waits for its answer.
     bool JoinPending() const { return waitingDisposable.Active(); }
@@ -64,6 +78,11 @@ protected:
 
 private:
     void UpdateMenu();
+    // The support chat's send action: only the text goes to support.
+    void SendChatMessage(const std::string& userName, const std::string& message);
+    // A fresh chat of the stored support messages, each as "sender id: text".
+    std::shared_ptr<ChatViewData> SupportChatData();
+    bool SignedIn() const;
     void Join(const std::shared_ptr<::Server::Data::RoomData>& roomData, bool forceCreate);
     void OnRoomJoined();
     void OnJoinRoomFailed(const std::string& error);
@@ -90,6 +109,7 @@ private:
     engine::ScopedConnection joined;
     engine::ScopedConnection messageGot;
     engine::ScopedConnection signedIn;
+    engine::ScopedConnection supportChatUpdated;
 };
 
 }  // namespace Tessary::UI

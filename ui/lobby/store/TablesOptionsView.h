@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/lobby/options/BaseOptionsView.h"
+#include "ui/lobby/store/SkinPurchase.h"
+#include "ui/lobby/store/TableData.h"
+#include "ui/lobby/store/TableOption.h"
+
+#include <memory>
+
+namespace Tessary::UI {
+
+// The store's pager of table skins: each slot shows a skin of the content database with its price
+// and buttons. Its creation makes skin "1" the choice when none is stored. Owns nothing beyond
+// the picker's slot descriptions; shares the store's waiting purchase. Main thread only.
+class TablesOptionsView : public BaseOptionsView<Store::TableData, Store::TableOption> {
+public:
+    // The store's purchase waiting for the server (the scene gives both pagers the same one).
+    std::shared_ptr<Store::SkinPurchase> purchase = std::make_shared<Store::SkinPurchase>();
+
+    // Draws the skin of entry `dataIndex` into slot `optionIndex`; false (the slot stays hidden)
+    // when the entry names no table skin.
+    bool ShowOption(int dataIndex, int optionIndex) override;
+    // Refreshes the buttons of every slot.
+    void UpdateAll();
+    // A purchasesRequest reply arrived (the account's purchases are up to date): ends the wait of
+    // the store's purchase, then refreshes every slot's buttons.
+    void OnPurchasesReplied();
+
+protected:
+    void OnCreated() override;
+};
+
+}  // namespace Tessary::UI

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace Tessary::UI::Store {
+
+// A tile skin the store offers, and its price in coins (scene data). A value.
+class TileData {
+public:
+    std::string Id;
+    float Price = 0.0f;
+};
+
+}  // namespace Tessary::UI::Store
