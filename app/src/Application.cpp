@@ -30,6 +30,8 @@
 #include "scenes/DeveloperTools.h"
 #include "scenes/SceneRegistry.h"
 
+#include <SDL2/SDL_hints.h>
+
 #include <chrono>
 #include <memory>
 
@@ -112,6 +114,9 @@ void ApplySettings(const AppSettings& settings) {
 
 int RunApplication(const AppSettings& settings) {
     ApplySettings(settings);
+    // Starting SDL's sound starts its events too, which turn SIGINT and SIGTERM into a quit event;
+    // without a window nothing reads it, and a stopped program would run on to its time limit.
+    if (settings.headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::AudioSystem::Open({.headless = settings.headless});
     engine::Engine engine;
     platform::Device::SetQuitHook([&engine] { engine.Quit(); });
