@@ -88,6 +88,8 @@ void MenuFrames(benchmark::State& state, bool whole) {
     }
     engine::SurfaceRenderTarget target(1920, 1080);
     engine::CanvasRenderer renderer;
+    // The textures are made on the first frame drawn, as in a window that shows the menu already.
+    renderer.Render(menu.engine.Scenes(), target);
     for (auto _ : state) {
         menu.engine.Step(1.0 / 60);
         if (whole) renderer.Invalidate();
@@ -111,6 +113,7 @@ void BM_MenuDrawWithTheTableChooser1080p(benchmark::State& state) {
     MenuOnTables menu;
     engine::SurfaceRenderTarget target(1920, 1080);
     engine::CanvasRenderer renderer;
+    renderer.Render(menu.engine.Scenes(), target);
     for (auto _ : state) renderer.Render(menu.engine.Scenes(), target);
 }
 BENCHMARK(BM_MenuDrawWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);

@@ -6,18 +6,44 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace engine {
+namespace {
+
+// Smaller opaque draws hide too little to pay for looking.
+constexpr long long MIN_OCCLUDER_AREA = 128 * 128;
+// Past this many pieces an item is drawn whole: each piece replays all its draws.
+constexpr std::size_t MAX_PIECES = 8;
+
+// Adds to `out` the parts of `rect` outside `hole` (at most four rectangles).
+void Subtract(const PixelRect& rect, const PixelRect& hole, std::vector<PixelRect>& out) {
+    PixelRect inside = rect.Intersect(hole);
+    if (inside.Empty()) {
+        out.push_back(rect);
+        return;
+    }
+    auto add = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) out.push_back({x, y, w, h});
+    };
+    add(rect.x, rect.y, rect.width, inside.y - rect.y);
+    add(rect.x, inside.Bottom(), rect.width, rect.Bottom() - inside.Bottom());
+    add(rect.x, inside.y, inside.x - rect.x, inside.height);
+    add(inside.Right(), inside.y, rect.Right() - inside.Right(), inside.height);
+}
+
+}  // namespace
 
 bool CanvasRenderer::Render(const SceneManager& scenes, RenderTarget& target, const Color& background) {
     glm::ivec2 pixels = target.PixelSize();
     Record(scenes, pixels);
+    occludersFound = false;
     damage.Reset(pixels);
     bool whole = !valid || &target != lastTarget || pixels != lastSize || background != lastBackground;
     if (!whole) {
-        Compare();
+        Compare(target);
         if (damage.Empty()) return false;
         whole = !target.KeepsFrame() || damage.Whole();
     }
@@ -72,7 +98,7 @@ void CanvasRenderer::Record(const SceneManager& scenes, glm::ivec2 pixels) {
     });
 }
 
-void CanvasRenderer::Compare() {
+void CanvasRenderer::Compare(RenderTarget& target) {
     const auto& before = previous.Items();
     const auto& after = current.Items();
     std::size_t na = before.size(), nb = after.size();
@@ -82,36 +108,85 @@ void CanvasRenderer::Compare() {
     while (head < na && head < nb && current.SameItem(head, previous, head)) ++head;
     std::size_t tail = 0;
     while (tail < na - head && tail < nb - head && current.SameItem(nb - 1 - tail, previous, na - 1 - tail)) ++tail;
+    if (head == na && head == nb) return;
+    // An unchanged item after the middle covered the same pixels in the last frame: a change
+    // wholly under its opaque part shows nowhere (a menu animating under a panel).
+    FindOccluders(target);
+    std::size_t lasting = nb - tail;
+    auto add = [&](const PixelRect& rect) {
+        for (const Occluder& o : occluders)
+            if (o.item >= lasting && o.area.Intersect(rect) == rect) return;
+        damage.Add(rect);
+    };
     if (na == nb) {
         for (std::size_t k = head; k < na - tail; ++k)
             if (!current.SameItem(k, previous, k)) {
-                damage.Add(before[k].bounds);
-                damage.Add(after[k].bounds);
+                add(before[k].bounds);
+                add(after[k].bounds);
             }
         return;
     }
-    for (std::size_t k = head; k < na - tail; ++k) damage.Add(before[k].bounds);
-    for (std::size_t k = head; k < nb - tail; ++k) damage.Add(after[k].bounds);
+    for (std::size_t k = head; k < na - tail; ++k) add(before[k].bounds);
+    for (std::size_t k = head; k < nb - tail; ++k) add(after[k].bounds);
 }
 
 void CanvasRenderer::DrawWhole(RenderTarget& target, const Color& background) {
     // A backdrop over the whole frame hides the clear colour: clearing would be wasted work.
     if (!current.Items().empty() && current.CoversFrame(0) && target.KeepsFrame()) target.SetClip(std::nullopt);
     else target.BeginFrame(background);
-    for (std::size_t i = 0; i < current.Items().size(); ++i) current.Replay(i, target, std::nullopt);
+    FindOccluders(target);
+    DrawItems(target, std::nullopt);
     target.SetClip(std::nullopt);
     target.EndFrame();
 }
 
 void CanvasRenderer::DrawDamaged(RenderTarget& target, const Color& background) {
-    const auto& items = current.Items();
+    FindOccluders(target);
     for (const PixelRect& rect : damage.Rects()) {
         target.ClearRect(rect, background);
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].bounds.Overlaps(rect)) current.Replay(i, target, rect);
+        DrawItems(target, rect);
     }
     target.SetClip(std::nullopt);
     target.EndFrame(damage.Rects());
+}
+
+void CanvasRenderer::FindOccluders(RenderTarget& target) {
+    if (occludersFound) return;
+    occludersFound = true;
+    occluders.clear();
+    const auto& items = current.Items();
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (items[i].bounds.Area() < MIN_OCCLUDER_AREA) continue;
+        cut.clear();
+        current.OpaqueAreas(i, target, cut);
+        for (const PixelRect& area : cut)
+            if (area.Area() >= MIN_OCCLUDER_AREA) occluders.push_back({i, area});
+    }
+    std::stable_sort(occluders.begin(), occluders.end(),
+                     [](const Occluder& a, const Occluder& b) { return a.area.Area() > b.area.Area(); });
+}
+
+void CanvasRenderer::DrawItems(RenderTarget& target, const std::optional<PixelRect>& area) {
+    const auto& items = current.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PixelRect& bounds = items[i].bounds;
+        if (area && !bounds.Overlaps(*area)) continue;
+        pieces.assign(1, area ? bounds.Intersect(*area) : bounds);
+        bool hidden = false;
+        for (std::size_t k = 0; k < occluders.size() && !pieces.empty(); ++k) {
+            if (occluders[k].item <= i || !occluders[k].area.Overlaps(bounds)) continue;
+            cut.clear();
+            for (const PixelRect& piece : pieces) Subtract(piece, occluders[k].area, cut);
+            if (cut.size() > MAX_PIECES) break;
+            pieces.swap(cut);
+            hidden = true;
+        }
+        if (!hidden) {
+            current.Replay(i, target, area);
+            continue;
+        }
+        for (const PixelRect& piece : pieces) current.Replay(i, target, piece);
+    }
 }
 
 }  // namespace engine

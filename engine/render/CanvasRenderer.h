@@ -6,6 +6,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/core/SceneManager.h"
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -14,8 +15,9 @@ namespace engine {
 // object, in hierarchy order, with the opacity of its canvas groups and the clip of its masks.
 // Each frame is first recorded and compared with the last one drawn into the same target: an
 // unchanged frame draws and presents nothing; a changed one redraws only the rectangles where
-// the two differ when the target keeps its pixels, else the whole frame. Owns the two recorded
-// frames; reads the scene only. Main thread only.
+// the two differ when the target keeps its pixels, else the whole frame. What a later opaque
+// draw covers (a backdrop, a panel over the menu) is not drawn. Owns the two recorded frames;
+// reads the scene only. Main thread only.
 class CanvasRenderer {
 public:
     // Draws one frame cleared to `background`; false when it was the same as the last one and
@@ -28,15 +30,31 @@ public:
 
 private:
     void Record(const SceneManager& scenes, glm::ivec2 pixels);
-    // Fills `damage` with where the recorded frame differs from the one drawn before.
-    void Compare();
+    // Fills `damage` with where the recorded frame differs from the one drawn before (a change
+    // hidden in both frames under the same opaque draw left out).
+    void Compare(RenderTarget& target);
     void DrawWhole(RenderTarget& target, const Color& background);
     void DrawDamaged(RenderTarget& target, const Color& background);
+    // Finds the large rectangles that items paint opaquely, which hide what is drawn before them
+    // (the largest first).
+    void FindOccluders(RenderTarget& target);
+    // Draws the items that meet `area` (none: the whole frame) inside it, except where a later
+    // item hides them.
+    void DrawItems(RenderTarget& target, const std::optional<PixelRect>& area);
+
+    struct Occluder {
+        std::size_t item = 0;
+        PixelRect area;
+    };
 
     std::vector<GameObject*> roots;
     DrawList current;
     DrawList previous;
     DamageRegion damage;
+    std::vector<Occluder> occluders;
+    bool occludersFound = false;
+    std::vector<PixelRect> pieces;
+    std::vector<PixelRect> cut;
     bool valid = false;
     const RenderTarget* lastTarget = nullptr;
     glm::ivec2 lastSize{0, 0};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -112,6 +113,46 @@ bool DrawList::CoversFrame(std::size_t index) const {
            v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y && v[1].position.x <= 0.0f &&
            v[1].position.y <= 0.0f && v[2].position.x >= static_cast<float>(size.x) &&
            v[0].position.y >= static_cast<float>(size.y);
+}
+
+namespace {
+
+// Two rectangles that share an edge whole, as one; none when they do not.
+std::optional<PixelRect> Joined(const PixelRect& a, const PixelRect& b) {
+    bool rows = a.y == b.y && a.height == b.height && (a.Right() == b.x || b.Right() == a.x);
+    bool columns = a.x == b.x && a.width == b.width && (a.Bottom() == b.y || b.Bottom() == a.y);
+    if (rows || columns) return a.Union(b);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void DrawList::OpaqueAreas(std::size_t index, RenderTarget& target, std::vector<PixelRect>& out) const {
+    // A sliced panel paints its middle and edges as separate quads; joined they hide more.
+    constexpr std::size_t MAX_PARTS = 16;
+    PixelRect parts[MAX_PARTS];
+    std::size_t count = 0;
+    const Item& item = items[index];
+    for (std::uint32_t k = 0; k < item.commandCount && count < MAX_PARTS; ++k) {
+        const Command& c = commands[item.firstCommand + k];
+        if (!c.quad) continue;
+        std::optional<PixelRect> area = target.OpaqueArea(c.sprite, std::span<const Vertex, 4>(&vertices[c.firstVertex], 4));
+        if (area && !area->Empty()) parts[count++] = *area;
+    }
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < count && !joined; ++i)
+            for (std::size_t j = i + 1; j < count && !joined; ++j)
+                if (std::optional<PixelRect> both = Joined(parts[i], parts[j])) {
+                    parts[i] = *both;
+                    parts[j] = parts[--count];
+                    joined = true;
+                }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        PixelRect inside = parts[i].Intersect(item.bounds);
+        if (!inside.Empty()) out.push_back(inside);
+    }
 }
 
 void DrawList::Replay(std::size_t index, RenderTarget& target, const std::optional<PixelRect>& clip) const {

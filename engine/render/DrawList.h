@@ -45,6 +45,9 @@ public:
     // Whether item `index` paints every pixel of the frame opaquely (one upright quad over the
     // whole frame, of an opaque sprite or colour), so nothing under it shows.
     bool CoversFrame(std::size_t index) const;
+    // Adds to `out` the rectangles that item `index` paints opaquely in `target`: its quads'
+    // opaque areas, joined where they meet edge to edge, inside its clip.
+    void OpaqueAreas(std::size_t index, RenderTarget& target, std::vector<PixelRect>& out) const;
     // Draws item `index` into `target`, limited to `clip` (and the item's own clip).
     void Replay(std::size_t index, RenderTarget& target, const std::optional<PixelRect>& clip) const;
 

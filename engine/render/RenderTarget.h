@@ -77,6 +77,13 @@ public:
     }
     // Ends the frame (shows it, for a window).
     virtual void EndFrame() = 0;
+    // The pixels that DrawQuad with these corners is sure to replace, whatever was under them
+    // (an upright quad of an opaque sprite or colour); none when the target cannot tell. What
+    // such a quad hides need not be drawn.
+    virtual std::optional<PixelRect> OpaqueArea(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {
+        (void)sprite, (void)corners;
+        return std::nullopt;
+    }
 
     // Whether the last frame's pixels stay in the target until overdrawn, so that a frame may
     // redraw only what changed.

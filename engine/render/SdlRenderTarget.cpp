@@ -59,11 +59,32 @@ bool Opaque(const SDL_Surface* surface, const PixelRect& r) {
     return true;
 }
 
+bool IsWhite(Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+// Multiplies the colour channels of a 32-bit surface by `tint` as SDL's colour modulation does,
+// so that copying the result draws what copying the original with that modulation would.
+void MultiplyColour(SDL_Surface* surface, Color32 tint) {
+    const SDL_PixelFormat* f = surface->format;
+    const std::uint32_t keep = ~(f->Rmask | f->Gmask | f->Bmask);
+    auto scale = [](std::uint32_t channel, std::uint8_t by) { return channel * by / 255u; };
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t r = scale((p & f->Rmask) >> f->Rshift, tint.r);
+            std::uint32_t g = scale((p & f->Gmask) >> f->Gshift, tint.g);
+            std::uint32_t b = scale((p & f->Bmask) >> f->Bshift, tint.b);
+            row[x] = (p & keep) | (r << f->Rshift) | (g << f->Gshift) | (b << f->Bshift);
+        }
+    }
+}
+
 }  // namespace
 
 std::size_t SdlRenderTarget::TextureKeyHash::operator()(const TextureKey& k) const noexcept {
     std::uint64_t h = k.sprite * 0x9E3779B97F4A7C15ull;
-    for (int v : {k.source.x, k.source.y, k.source.width, k.source.height, k.size.x, k.size.y})
+    int tint = k.tint.r << 16 | k.tint.g << 8 | k.tint.b;
+    for (int v : {k.source.x, k.source.y, k.source.width, k.source.height, k.size.x, k.size.y, tint})
         h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
@@ -126,8 +147,9 @@ void SdlRenderTarget::ClearRect(const PixelRect& rect, const Color& color) {
 }
 
 const SdlRenderTarget::CachedTexture* SdlRenderTarget::TextureFor(const SpriteHandle& sprite, const PixelRect& source,
-                                                                  glm::ivec2 size) {
-    TextureKey key{sprite->Id(), source, size};
+                                                                  glm::ivec2 size, Color32 tint) {
+    tint.a = 255;
+    TextureKey key{sprite->Id(), source, size, tint};
     auto it = textures.find(key);
     if (it != textures.end()) {
         it->second.lastUsed = frame;
@@ -155,6 +177,7 @@ const SdlRenderTarget::CachedTexture* SdlRenderTarget::TextureFor(const SpriteHa
             if (size == glm::ivec2(source.width, source.height)) SDL_BlitSurface(pixels, &from, made, nullptr);
             else SDL_BlitScaled(pixels, &from, made, nullptr);
             SDL_SetSurfaceBlendMode(pixels, was);
+            if (!IsWhite(tint)) MultiplyColour(made, tint);
             cached.texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
             if (cached.texture) SDL_UpdateTexture(cached.texture, nullptr, made->pixels, made->pitch);
             SDL_FreeSurface(made);
@@ -177,22 +200,37 @@ SDL_Texture* SdlRenderTarget::WholeTexture(const SpriteHandle& sprite) {
     return cached ? cached->texture : nullptr;
 }
 
-bool SdlRenderTarget::DrawUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> c) {
+std::optional<SdlRenderTarget::Upright> SdlRenderTarget::PlaceUpright(const SpriteHandle& sprite,
+                                                                      std::span<const Vertex, 4> c) const {
     // Corners: lower-left, upper-left, upper-right, lower-right; upright and not mirrored.
     if (c[0].position.x != c[1].position.x || c[2].position.x != c[3].position.x ||
         c[0].position.y != c[3].position.y || c[1].position.y != c[2].position.y)
-        return false;
-    if (c[1].position.x >= c[2].position.x || c[1].position.y >= c[0].position.y) return false;
-    if (!(c[0].color == c[1].color && c[1].color == c[2].color && c[2].color == c[3].color)) return false;
+        return std::nullopt;
+    if (c[1].position.x >= c[2].position.x || c[1].position.y >= c[0].position.y) return std::nullopt;
+    if (!(c[0].color == c[1].color && c[1].color == c[2].color && c[2].color == c[3].color)) return std::nullopt;
     // SDL's triangles cover the pixel at their right and bottom edges too; quads cover the same
     // pixels here, except the parts of a sliced sprite, which meet edge to edge and must not
     // blend twice where they meet.
     int last = sprite && sprite->Border() != glm::vec4(0.0f) ? 0 : 1;
     int x0 = RoundPixel(c[1].position.x), x1 = RoundPixel(c[2].position.x) + last;
     int y0 = RoundPixel(c[1].position.y), y1 = RoundPixel(c[0].position.y) + last;
-    if (x1 <= x0 || y1 <= y0) return true;
-    SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
-    Color32 tint = c[0].color;
+    Upright placed;
+    placed.to = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    placed.tint = c[0].color;
+    if (!sprite || sprite == Sprites::White()) return placed;
+    int u0 = WholeTexel(c[1].uv.x, sprite->Width()), u1 = WholeTexel(c[2].uv.x, sprite->Width());
+    int v0 = WholeTexel(c[1].uv.y, sprite->Height()), v1 = WholeTexel(c[0].uv.y, sprite->Height());
+    if (u0 < 0 || u1 <= u0 || v0 < 0 || v1 <= v0 || u1 > sprite->Width() || v1 > sprite->Height()) return std::nullopt;
+    placed.source = {u0, v0, u1 - u0, v1 - v0};
+    return placed;
+}
+
+bool SdlRenderTarget::DrawUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> c) {
+    std::optional<Upright> placed = PlaceUpright(sprite, c);
+    if (!placed) return false;
+    if (placed->to.Empty()) return true;
+    SDL_Rect to{placed->to.x, placed->to.y, placed->to.width, placed->to.height};
+    Color32 tint = placed->tint;
     if (!sprite || sprite == Sprites::White()) {
         SDL_SetRenderDrawBlendMode(renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
@@ -200,16 +238,34 @@ bool SdlRenderTarget::DrawUpright(const SpriteHandle& sprite, std::span<const Ve
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return true;
     }
-    int u0 = WholeTexel(c[1].uv.x, sprite->Width()), u1 = WholeTexel(c[2].uv.x, sprite->Width());
-    int v0 = WholeTexel(c[1].uv.y, sprite->Height()), v1 = WholeTexel(c[0].uv.y, sprite->Height());
-    if (u0 < 0 || u1 <= u0 || v0 < 0 || v1 <= v0 || u1 > sprite->Width() || v1 > sprite->Height()) return false;
-    const CachedTexture* cached = TextureFor(sprite, {u0, v0, u1 - u0, v1 - v0}, {to.w, to.h});
+    const CachedTexture* cached = TextureFor(sprite, placed->source, {to.w, to.h});
     if (!cached) return true;
+    // SDL modulates colour pixel by pixel on a slow path; an opaque sprite keeps a texture with
+    // its tint already applied, which is a plain copy.
+    if (cached->opaque && tint.a == 255 && !IsWhite(tint))
+        if (const CachedTexture* tinted = TextureFor(sprite, placed->source, {to.w, to.h}, tint)) {
+            SDL_SetTextureColorMod(tinted->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tinted->texture, 255);
+            SDL_SetTextureBlendMode(tinted->texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, tinted->texture, nullptr, &to);
+            return true;
+        }
     SDL_SetTextureColorMod(cached->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(cached->texture, tint.a);
     SDL_SetTextureBlendMode(cached->texture, cached->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer, cached->texture, nullptr, &to);
     return true;
+}
+
+std::optional<PixelRect> SdlRenderTarget::OpaqueArea(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {
+    if (!renderer || !software || format == 0) return std::nullopt;
+    std::optional<Upright> placed = PlaceUpright(sprite, corners);
+    if (!placed || placed->tint.a != 255 || placed->to.Empty()) return std::nullopt;
+    if (sprite && sprite != Sprites::White()) {
+        const CachedTexture* cached = TextureFor(sprite, placed->source, {placed->to.width, placed->to.height});
+        if (!cached || !cached->opaque) return std::nullopt;
+    }
+    return placed->to;
 }
 
 void SdlRenderTarget::DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {

@@ -15,7 +15,8 @@ namespace engine {
 // (dropped once the sprite is gone, or for a size no longer drawn). With SDL's software
 // renderer, upright quads of one colour take its blitters: a plain colour is a filled
 // rectangle, a sprite a copy at one texel per pixel, from a texture made once at the size the
-// quad covers on screen; everything else is triangles. Each of these draws the same pixels
+// quad covers on screen (an opaque sprite's tint baked into it, so that the copy is a plain
+// one); everything else is triangles. Each of these draws the same pixels
 // inside a clip rectangle as it does unclipped, so a partial frame matches a whole one.
 // Owns the textures, not the renderer: subclasses make and free that. Main thread only.
 class SdlRenderTarget : public RenderTarget {
@@ -28,6 +29,7 @@ public:
     void DrawTriangles(const SpriteHandle& sprite, std::span<const Vertex> vertices,
                        std::span<const int> indices) override;
     void DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) override;
+    std::optional<PixelRect> OpaqueArea(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) override;
     void EndFrame() override;
     // The software renderer draws into memory that stays; an accelerated one swaps buffers.
     bool KeepsFrame() const override { return software; }
@@ -53,11 +55,13 @@ protected:
     virtual void Present(std::span<const PixelRect> damaged, bool whole);
 
 private:
-    // A sprite's pixels (`source`, in texels) as a texture of `size` texels.
+    // A sprite's pixels (`source`, in texels) as a texture of `size` texels, their colour
+    // multiplied by `tint` (white: the sprite's own).
     struct TextureKey {
         std::uint64_t sprite = 0;
         PixelRect source;
         glm::ivec2 size{0, 0};
+        Color32 tint;
         friend bool operator==(const TextureKey&, const TextureKey&) = default;
     };
     struct TextureKeyHash {
@@ -71,8 +75,18 @@ private:
         long long lastUsed = 0;
     };
 
-    const CachedTexture* TextureFor(const SpriteHandle& sprite, const PixelRect& source, glm::ivec2 size);
+    // Where an upright quad lands: the pixels it covers, the texels it shows and its one colour.
+    struct Upright {
+        PixelRect to;
+        PixelRect source;
+        Color32 tint;
+    };
+
+    const CachedTexture* TextureFor(const SpriteHandle& sprite, const PixelRect& source, glm::ivec2 size,
+                                    Color32 tint = {});
     SDL_Texture* WholeTexture(const SpriteHandle& sprite);
+    // The blitter's placement of a quad; none when it needs triangles (`to` may be empty).
+    std::optional<Upright> PlaceUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) const;
     // The blitter path of DrawQuad; false when the quad needs triangles.
     bool DrawUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
     // Splits triangles until none spans more than MAX_SOFTWARE_EDGE pixels (SDL's software

@@ -12,7 +12,10 @@
 #include "engine/ui/Widgets.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace {
@@ -129,6 +132,83 @@ TEST_F(FrameDamage, TheRenderSystemDrawsAfterAnUnchangedFrameOnlyWhatChanged) {
     Runner().RunFrames(1);
     EXPECT_EQ(target->frames, 2) << "an invalidated frame is drawn whole, unchanged or not";
     render->SetTarget(nullptr);
+}
+
+// Passes every draw to a surface; `tells` says whether it passes on what the surface knows of the
+// pixels a quad paints opaquely, which lets the renderer leave out what such quads hide.
+class CountingTarget final : public engine::RenderTarget {
+public:
+    CountingTarget(bool tells) : tells(tells) {}
+    glm::ivec2 PixelSize() const override { return surface.PixelSize(); }
+    void BeginFrame(const Color& color) override { surface.BeginFrame(color); }
+    void SetClip(const std::optional<engine::PixelRect>& clip) override { surface.SetClip(clip); }
+    void DrawTriangles(const engine::SpriteHandle& sprite, std::span<const engine::Vertex> vertices,
+                       std::span<const int> indices) override {
+        Count(sprite);
+        surface.DrawTriangles(sprite, vertices, indices);
+    }
+    void DrawQuad(const engine::SpriteHandle& sprite, std::span<const engine::Vertex, 4> corners) override {
+        Count(sprite);
+        surface.DrawQuad(sprite, corners);
+    }
+    void EndFrame() override { surface.EndFrame(); }
+    bool KeepsFrame() const override { return surface.KeepsFrame(); }
+    void ClearRect(const engine::PixelRect& rect, const Color& color) override { surface.ClearRect(rect, color); }
+    void EndFrame(std::span<const engine::PixelRect> damaged) override { surface.EndFrame(damaged); }
+    std::optional<engine::PixelRect> OpaqueArea(const engine::SpriteHandle& sprite,
+                                                std::span<const engine::Vertex, 4> corners) override {
+        return tells ? surface.OpaqueArea(sprite, corners) : std::nullopt;
+    }
+
+    engine::SurfaceRenderTarget surface{WIDTH, HEIGHT};
+    bool tells;
+    // Draws by sprite name.
+    std::map<std::string, int> draws;
+
+private:
+    void Count(const engine::SpriteHandle& sprite) { ++draws[sprite ? sprite->Name() : ""]; }
+};
+
+TEST_F(FrameDamage, WhatAnOpaquePanelHidesIsNotDrawnNorRedrawnAndTheFrameIsTheSame) {
+    // A dimmed menu under an opaque tinted panel that hides the turned tile whole.
+    GameObject* canvas = GameObject::Find("Canvas");
+    Widgets::MakePanel(canvas, "Dim", Color::Bytes(0, 0, 0, 190));
+    auto* cover = Widgets::MakePanel(canvas, "Cover", Color::Bytes(30, 74, 56), {560, 560});
+    cover->Transform().anchoredPosition = turned->Transform().anchoredPosition;
+    Widgets::MakeText(&cover->GetGameObject(), "Title", "Tables", 60, {400, 100});
+    Runner().RunFrames(1);
+
+    CountingTarget hiding(true), drawingAll(false);
+    engine::CanvasRenderer renderer, reference;
+    ASSERT_TRUE(renderer.Render(Scenes(), hiding, background));
+    ASSERT_TRUE(reference.Render(Scenes(), drawingAll, background));
+    EXPECT_EQ(DifferentPixels(hiding.surface, drawingAll.surface), 0);
+    const std::string hidden = turned->sprite->Name();
+    EXPECT_EQ(hiding.draws[hidden], 0) << "the turned tile is hidden whole";
+    EXPECT_EQ(drawingAll.draws[hidden], 1);
+
+    // The panel's colour is its sprite's times the tint, as SDL's colour modulation makes it.
+    engine::Color32 inside = hiding.surface.PixelAt(WIDTH * 3 / 4 + 20, HEIGHT * 3 / 4 + 30);
+    EXPECT_EQ(inside, (engine::Color32{30, 74, 56, 255}));
+
+    // A partial frame over the panel leaves out the same.
+    tiles[3]->Transform().anchoredPosition.x += 40;
+    Runner().RunFrames(1);
+    ASSERT_TRUE(renderer.Render(Scenes(), hiding, background));
+    ASSERT_TRUE(reference.Render(Scenes(), drawingAll, background));
+    EXPECT_EQ(DifferentPixels(hiding.surface, drawingAll.surface), 0);
+    EXPECT_EQ(DifferentPixels(hiding.surface, *WholeFrame()), 0);
+
+    // A change wholly under the panel shows nowhere, so nothing is drawn; once the panel moves
+    // off it, the frame is again what drawing everything makes.
+    turned->Transform().localRotation += 25;
+    Runner().RunFrames(1);
+    EXPECT_FALSE(renderer.Render(Scenes(), hiding, background)) << "the tile turned under the panel";
+    cover->Transform().anchoredPosition.x -= 900;
+    Runner().RunFrames(1);
+    ASSERT_TRUE(renderer.Render(Scenes(), hiding, background));
+    ASSERT_TRUE(reference.Render(Scenes(), drawingAll, background));
+    EXPECT_EQ(DifferentPixels(hiding.surface, drawingAll.surface), 0);
 }
 
 }  // namespace
