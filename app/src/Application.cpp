@@ -10,6 +10,8 @@
 #include "application/services/UpdateCheckerView.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameSleep.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/RenderSystem.h"
@@ -28,18 +30,30 @@
 #include "scenes/DeveloperTools.h"
 #include "scenes/SceneRegistry.h"
 
+#include <SDL2/SDL_hints.h>
+
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace app {
 namespace {
 
 // Steps frames on the real clock at about 60 a second (a window also paces by its display) until
-// the application quits or the frame or time limit is reached.
+// the application quits or the frame or time limit is reached. Without a window, work posted to
+// the main thread or a wake (a received server text) ends the pause early: start-up's steps each
+// wait for such news, and would otherwise each cost a whole frame more.
 void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSettings& settings) {
     using clock = std::chrono::steady_clock;
     const auto frame = std::chrono::microseconds(16667);
+    engine::FrameSleep pause;
+    // A window wakes by its own event; the hook goes with the pause it points at.
+    struct WakeHook {
+        bool installed;
+        ~WakeHook() {
+            if (installed) engine::MainThread::SetWakeHook(nullptr);
+        }
+    } hook{window == nullptr};
+    if (hook.installed) engine::MainThread::SetWakeHook([&pause] { pause.Wake(); });
     auto start = clock::now();
     auto last = start;
     long long frames = 0;
@@ -55,7 +69,7 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
             window->WaitForNextFrame(now + frame);
         } else {
             engine.Step(seconds);
-            std::this_thread::sleep_until(now + frame);
+            pause.SleepUntil(now + frame);
         }
     }
 }
@@ -100,6 +114,9 @@ void ApplySettings(const AppSettings& settings) {
 
 int RunApplication(const AppSettings& settings) {
     ApplySettings(settings);
+    // Starting SDL's sound starts its events too, which turn SIGINT and SIGTERM into a quit event;
+    // without a window nothing reads it, and a stopped program would run on to its time limit.
+    if (settings.headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine::AudioSystem::Open({.headless = settings.headless});
     engine::Engine engine;
     platform::Device::SetQuitHook([&engine] { engine.Quit(); });

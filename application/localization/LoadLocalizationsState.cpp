@@ -23,6 +23,18 @@ void WarnRequestFailed(const std::string& reason) {
     engine::Log::Warning("Error on localization request: " + reason);
 }
 
+// Whether `file` already holds `text`. A returning player mostly gets the texts cached last run,
+// and writing them again would cost two syncs of the disk for nothing.
+bool SameAsCached(const std::filesystem::path& file, std::string_view text) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(file, ignored) != text.size()) return false;
+    try {
+        return platform::Files::ReadAllText(file) == text;
+    } catch (const platform::FileError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 LoadLocalizationsState::LoadLocalizationsState() = default;
@@ -105,7 +117,8 @@ void LoadLocalizationsState::OnReply(float version, const platform::HttpResponse
         return;
     }
     try {
-        platform::Files::WriteAllTextAtomic(LocalLocalizationPath(), response.body);
+        if (!SameAsCached(LocalLocalizationPath(), response.body))
+            platform::Files::WriteAllTextAtomic(LocalLocalizationPath(), response.body);
     } catch (const platform::FileError& e) {
         // The texts still serve this run; the next run falls back to the older cache.
         engine::Log::Warning(std::string("LoadLocalizationsState: could not cache the texts: ") + e.what());

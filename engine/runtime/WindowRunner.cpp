@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -72,7 +71,8 @@ bool WindowRunner::Open() {
     Screen::SetSize(size.x, size.y);
     wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent != static_cast<std::uint32_t>(-1)) {
-        MainThread::SetWakeHook([type = wakeEvent, pending = wakePending.get()] {
+        MainThread::SetWakeHook([type = wakeEvent, pending = wakePending.get(), pause = pause.get()] {
+            pause->Wake();
             if (pending->exchange(true)) return;
             SDL_Event event{};
             event.type = type;
@@ -178,7 +178,7 @@ bool WindowRunner::Idle() const {
 void WindowRunner::WaitForNextFrame(std::chrono::steady_clock::time_point next) {
     using clock = std::chrono::steady_clock;
     if (!Idle()) {
-        std::this_thread::sleep_until(next);
+        pause->SleepUntil(next);
         return;
     }
     double seconds = std::min(IDLE_WAIT, engine.GetScheduler().SecondsUntilDue());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FrameSleep.h"
+
 #include <atomic>
 #include <cstdint>
 #include <chrono>
@@ -20,7 +22,8 @@ struct WindowOptions {
 // Runs an engine in an SDL window at about 60 frames a second: feeds keyboard, text and mouse
 // input to the engine, keeps the screen size in step with the window, draws each frame into it.
 // While nothing moves (a frame drew nothing new and no work waits) it sleeps until an event,
-// posted work, a wake (MainThread::Wake), the next timer, or IDLE_WAIT at the most. The back key
+// posted work, a wake (MainThread::Wake), the next timer, or IDLE_WAIT at the most; while things
+// move, posted work or a wake ends the wait for the next frame early. The back key
 // (Escape) goes to the game; an Escape that nothing in the game asked about in that frame quits,
 // and so does closing the window. Owns the window and SDL's video subsystem while it lives.
 // Main thread only.
@@ -38,7 +41,8 @@ public:
     int Run(long long maxFrames = 0);
     // Reads input and runs one frame; false once quitting.
     bool RunFrame(double seconds);
-    // Waits before the next frame: until `next` while things move, longer while nothing does.
+    // Waits before the next frame: until `next` while things move (less when work arrives),
+    // longer while nothing does.
     void WaitForNextFrame(std::chrono::steady_clock::time_point next);
     // Whether the last frame left nothing to do: it drew nothing new, and no posted work, scene
     // load or input waits.
@@ -58,6 +62,8 @@ private:
     std::uint32_t wakeEvent = 0;
     // Set while a wake event waits in SDL's queue, so that many wakes post one event.
     std::unique_ptr<std::atomic<bool>> wakePending = std::make_unique<std::atomic<bool>>(false);
+    // The wait between frames while things move, which a wake also ends.
+    std::unique_ptr<FrameSleep> pause = std::make_unique<FrameSleep>();
 };
 
 }  // namespace engine
