@@ -333,6 +333,8 @@ TEST_F(WaitingRoomEndToEnd, TheManagersSettingsReachEveryClientWithoutAPasswordO
     // The bet: the coins slider, then an entry of the manager's own.
     Tap(Part("Settings/Bet"));
     ASSERT_TRUE(Until([&] { return Shown("Panels/WaitingRoom/Panel/BetAmount"); })) << "the editor opens with the balance";
+    // Every balance reply sets the editor up again: the one its opening asked for may still come.
+    Wait(300ms);
     Room()->betAmountView->coinsSlider->SetValue(4);
     Tap("Panels/WaitingRoom/Panel/BetAmount/Card/Confirm");
     EXPECT_TRUE(EveryClientSees([](const json& r) { return r["room"]["bet"] == 200; }));
