@@ -463,6 +463,7 @@ TEST_F(TableSocialEndToEnd, APrivateRoomsManagerCancelsTheGameWithTheOthersConse
     })) << server.RecordJson();
     Wait(0.2);
     EXPECT_TRUE(server.Games().RoomOf(PlayerId()).empty()) << "the game is over for everybody";
+    EXPECT_TRUE(RunUntil([&] { return Scenes().ActiveSceneName() == "MainMenu"; })) << "the client leaves the table";
     EXPECT_EQ(log.Errors(), 0);
 }
 
