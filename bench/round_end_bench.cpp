@@ -24,6 +24,8 @@
 #include "ui/table/TableView.h"
 #include "ui/table/UserView.h"
 
+#include "bench/TableRound.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -37,34 +39,10 @@ using Tessary::Gameplay::GameSide;
 using Tessary::Gameplay::Prototype;
 using Tessary::UI::TableView;
 
-// A server that is there and sends nothing.
-class SilentServer : public Tessary::Server::ServerBase {
-public:
-    void Connect() override {}
-    void LeaveRoom() override {}
-    void Send(Tessary::Server::RequestCode, const std::string&, std::shared_ptr<const std::vector<std::uint8_t>>) override {}
-
-protected:
-    void DoUpdate() override {}
-};
-
-struct Step {
-    int T;
-    int B;
-    GameSide side;
-    bool spinnerNamed;
-};
-
-constexpr GameSide C = GameSide::C, L = GameSide::L, R = GameSide::R, T = GameSide::T, B = GameSide::B;
-
-// The round of tests/fixtures/table/domino101_round.json; the spinner is 2|2.
-const std::vector<Step> ROUND = {
-    {0, 3, C, false}, {5, 0, R, false}, {3, 5, R, false}, {4, 3, R, false}, {3, 1, L, false}, {1, 6, L, false},
-    {6, 5, L, false}, {5, 1, L, false}, {6, 4, R, false}, {6, 6, R, false}, {0, 6, R, false}, {2, 0, R, false},
-    {1, 0, L, false}, {2, 2, R, true},  {2, 1, T, true},  {3, 2, B, true},  {1, 1, T, true},  {3, 3, B, true},
-    {1, 4, T, true},  {6, 3, B, true},  {4, 5, T, true},  {2, 6, B, true},  {0, 0, L, true},  {4, 2, R, true},
-    {5, 5, T, true},  {5, 2, B, true},  {0, 4, L, true},  {4, 4, R, true},
-};
+using benchtable::SilentServer;
+using benchtable::Step;
+using namespace benchtable::sides;
+const std::vector<Step>& ROUND = benchtable::Domino101Round();
 constexpr int PLAYERS = 4;
 constexpr std::size_t LAID = 20;
 
