@@ -26,10 +26,11 @@
 
 namespace {
 
-struct MenuOnTables {
-    MenuOnTables() {
+// The main menu loaded in an engine of its own, over a data folder made for the run.
+struct LoadedMenu {
+    explicit LoadedMenu(const std::string& name) {
         engine::Log::SetQuiet(true);
-        folder = std::filesystem::temp_directory_path() / ("menu-bench-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         platform::DataFolder::SetPath(folder);
         platform::KeyValueStore::OpenCurrent(folder);
@@ -39,6 +40,20 @@ struct MenuOnTables {
             std::make_shared<Tessary::Localization::LocalizationManager>());
         scenes::RegisterScenes(engine.Scenes());
         engine.Scenes().LoadScene("MainMenu");
+    }
+    ~LoadedMenu() {
+        engine.Scenes().DestroyAll();
+        Container::ContainerManager::Clear();
+        platform::KeyValueStore::CloseCurrent();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    engine::Engine engine;
+};
+
+struct MenuOnTables : LoadedMenu {
+    MenuOnTables() : LoadedMenu("menu-bench") {
         engine.Step(1.0 / 60);
         // The panel opened as a signed-in player opens it, then the public path to the tables.
         for (const char* path : {"Panels/MultiplayerSettings/Card/RoomTypeButtons/PublicRoom",
@@ -49,12 +64,6 @@ struct MenuOnTables {
             engine.Step(1.0 / 60);
         }
         engine.Step(1.0 / 60);
-    }
-    ~MenuOnTables() {
-        engine.Scenes().DestroyAll();
-        Container::ContainerManager::Clear();
-        platform::KeyValueStore::CloseCurrent();
-        std::filesystem::remove_all(folder);
     }
     static engine::GameObject* At(const std::string& path) {
         engine::GameObject* root = engine::GameObject::Find("MainMenuCanvas");
@@ -72,9 +81,6 @@ struct MenuOnTables {
         auto* tables = At("Panels/MultiplayerSettings/Card/PublicOptions/ChooseTable/CoinsTables/Table0");
         return tables && tables->ActiveInHierarchy();
     }
-
-    std::filesystem::path folder;
-    engine::Engine engine;
 };
 
 // Frames of the menu with the table chooser open: stepped and drawn. `whole` redraws the whole
@@ -119,28 +125,11 @@ void BM_MenuDrawWithTheTableChooser1080p(benchmark::State& state) {
 BENCHMARK(BM_MenuDrawWithTheTableChooser1080p)->Unit(benchmark::kMillisecond);
 
 // The bare menu, its tile wave started (a stage begins on the second frame and then every 5 s).
-struct MenuWithTheWave {
-    MenuWithTheWave() {
-        engine::Log::SetQuiet(true);
-        folder = std::filesystem::temp_directory_path() / ("menu-wave-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        platform::DataFolder::SetPath(folder);
-        platform::KeyValueStore::OpenCurrent(folder);
-        engine::Screen::SetSize(1920, 1080);
-        engine::InstallUiSystems(engine);
-        Container::ContainerManager::Add<Tessary::Localization::LocalizationManager>(
-            std::make_shared<Tessary::Localization::LocalizationManager>());
-        scenes::RegisterScenes(engine.Scenes());
-        engine.Scenes().LoadScene("MainMenu");
+struct MenuWithTheWave : LoadedMenu {
+    MenuWithTheWave() : LoadedMenu("menu-wave-bench") {
         if (engine::GameObject* wave = engine::GameObject::Find("TileWave")) nodes = wave->GetComponentsInChildren<LSEffecNode>();
         engine.Step(1.0 / 60);
         engine.Step(1.0 / 60);
-    }
-    ~MenuWithTheWave() {
-        engine.Scenes().DestroyAll();
-        Container::ContainerManager::Clear();
-        platform::KeyValueStore::CloseCurrent();
-        std::filesystem::remove_all(folder);
     }
     bool Turning() const {
         for (const LSEffecNode* node : nodes)
@@ -153,8 +142,6 @@ struct MenuWithTheWave {
         return Turning();
     }
 
-    std::filesystem::path folder;
-    engine::Engine engine;
     std::vector<LSEffecNode*> nodes;
 };
 
