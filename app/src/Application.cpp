@@ -42,7 +42,8 @@ namespace {
 // the application quits or the frame or time limit is reached. Without a window, work posted to
 // the main thread or a wake (a received server text) ends the pause early: start-up's steps each
 // wait for such news, and would otherwise each cost a whole frame more.
-void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSettings& settings) {
+void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSettings& settings,
+               const FrameHook& beforeFrame) {
     using clock = std::chrono::steady_clock;
     const auto frame = std::chrono::microseconds(16667);
     engine::FrameSleep pause;
@@ -64,6 +65,7 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
         double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
         ++frames;
+        if (beforeFrame) beforeFrame(engine);
         if (window) {
             if (!window->RunFrame(seconds)) break;
             window->WaitForNextFrame(now + frame);
@@ -112,7 +114,9 @@ void ApplySettings(const AppSettings& settings) {
     platform::HttpClient::SetSettings(http);
 }
 
-int RunApplication(const AppSettings& settings) {
+int RunApplication(const AppSettings& settings) { return RunApplication(settings, nullptr); }
+
+int RunApplication(const AppSettings& settings, const FrameHook& beforeFrame) {
     ApplySettings(settings);
     // Starting SDL's sound starts its events too, which turn SIGINT and SIGTERM into a quit event;
     // without a window nothing reads it, and a stopped program would run on to its time limit.
@@ -138,7 +142,7 @@ int RunApplication(const AppSettings& settings) {
     scenes::DeveloperToolsOptions tools{settings.devServerPicker, settings.devDebugText, settings.devTcpServer};
     engine.Scenes().LoadScene(scenes::StartSceneName(tools));
     scenes::InstallDeveloperTools(tools);
-    RunFrames(engine, window.get(), settings);
+    RunFrames(engine, window.get(), settings, beforeFrame);
     if (!settings.dumpScene.empty()) engine::SceneDump::Write(engine, settings.dumpScene);
     engine.Quit();
     Tessary::Application::ApplicationLauncher::ShowFrameNow() = nullptr;

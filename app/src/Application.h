@@ -2,6 +2,12 @@
 
 #include "app/src/AppSettings.h"
 
+#include <functional>
+
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 // Hands each setting to the layer that uses it (the program does this first).
@@ -11,5 +17,11 @@ void ApplySettings(const AppSettings& settings);
 // start-up scene and steps frames until the application quits or the frame or time limit is
 // reached. Returns the process exit code.
 int RunApplication(const AppSettings& settings);
+
+// Called before every frame with the running engine: a driver that steers the program as a
+// player would (a benchmark's simulated input) and never draws or steps frames itself.
+using FrameHook = std::function<void(engine::Engine&)>;
+// RunApplication with `beforeFrame` called before every frame.
+int RunApplication(const AppSettings& settings, const FrameHook& beforeFrame);
 
 }  // namespace app
