@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
@@ -89,6 +90,14 @@ protected:
         }
         return true;
     }
+    // Whether a received text naming `action` waits in the client's queue for the message pump.
+    bool ClientHolds(const std::string& action) const {
+        const auto& queue = go->Connector()->Queue();
+        std::lock_guard lock(queue->lock);
+        for (const std::string& text : queue->items)
+            if (text.find("\"" + action + "\"") != std::string::npos) return true;
+        return false;
+    }
     std::uint64_t LocalClient() const {
         for (const auto& client : server.Clients())
             if (client.userId == LOCAL) return client.id;
@@ -136,8 +145,7 @@ TEST_F(RoundRaces, AReconnectionBetweenRoundsThenTheNextRoundFiftyMillisecondsLa
     ASSERT_TRUE(Reconnected()) << Trace();
     ASSERT_TRUE(ServerUntil([this] { return SentToClient("roundOver") == 2; })) << "the results again: " << Trace();
     server.UpdateKnobs([](testserver::Knobs& k) { k.game.holdNextRound = false; });
-    ASSERT_TRUE(ServerUntil([this] { return SentToClient("startStep") == 2; })) << Trace();
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(ServerUntil([this] { return SentToClient("startStep") == 2 && ClientHolds("startStep"); })) << Trace();
     // One message a frame: the resent results, then the next round 50 ms later on the client's
     // clock, while their show (0.1 s after them without a table) still waits.
     for (int frame = 0; frame < 3; ++frame) {
@@ -287,6 +295,33 @@ TEST_F(RoundRaces, TheManagerClosingAPrivateRoomLandsInTheMainMenu) {
     EXPECT_EQ(Received("terminateRoom"), 1);
     EXPECT_TRUE(Until([this] { return Received("leaveRoom") == 1; })) << Trace();
     EXPECT_TRUE(server.Games().RoomOf(LOCAL).empty());
+    EXPECT_TRUE(log.At(engine::LogLevel::Error).empty()) << Trace();
+}
+
+// The vote's countdown runs on the client's own clock: 30 s of frames pass in a moment here,
+// while the server keeps the vote open far longer.
+TEST_F(RoundRaces, ACancelVoteLeftUnansweredSendsOneHeldAnswerAfterThirtySeconds) {
+    server.UpdateKnobs([](testserver::Knobs& k) { k.game.cancelVoteSeconds = 600; });
+    PlayingAgainstABot();
+    Admin("/admin/rooms/" + roomId + "/vote", {{"userId", BotId()}});
+    ASSERT_TRUE(Until([this] { return VoteShown(); })) << Trace();
+    Runner().RunSeconds(29.5);
+    EXPECT_EQ(Received("confirmCancelGame"), 0);
+    Runner().RunSeconds(1.0);
+    ASSERT_TRUE(Until([this] { return Received("confirmCancelGame") == 1; }, 5s)) << Trace();
+    std::string held;
+    for (const auto& e : server.Record())
+        if (e.kind == "in" && e.action == "confirmCancelGame") held = e.data;
+    const nlohmann::json answer = nlohmann::json::parse(held, nullptr, false);
+    EXPECT_EQ(answer.value("userId", 0), LOCAL) << held;
+    EXPECT_TRUE(answer.value("cancelGame", false)) << held;
+    EXPECT_TRUE(answer.value("holded", false)) << held;
+    EXPECT_FALSE(answer.value("approved", true)) << held;
+    Runner().RunSeconds(5.0);
+    Runner().RunReal(200ms);
+    EXPECT_EQ(Received("confirmCancelGame"), 1) << "once";
+    EXPECT_EQ(Received("accept") + Received("decline"), 0);
+    EXPECT_EQ(server.Count("refused"), 0) << Trace();
     EXPECT_TRUE(log.At(engine::LogLevel::Error).empty()) << Trace();
 }
 
