@@ -41,7 +41,8 @@ struct GameKnobs {
     std::map<std::string, int> actionDelayMs;  // an extra wait before every envelope of that action
 
     // Faults of the next N `gameProgress` replies of a round: "misfit" (a step that does not
-    // fit its end), "duplicate" (a step twice) or "giftNoSeat" (a gift to no seated player).
+    // fit its end), "duplicate" (a step twice), "pass" (a step without a tile after the first)
+    // or "giftNoSeat" (a gift to no seated player).
     std::string progressFault;
     int progressFaults = 0;
 

@@ -154,6 +154,13 @@ bool Room::BotCommand(int botId, const std::string& command, int targetId) {
         return true;
     }
     if (command == "vote") return OpenCancelVote(botId);
+    // The manager's choice at game over: everybody back to the waiting room, announced.
+    if (command == "prestart") {
+        if (phase != RoomPhase::GameOver) return false;
+        bot->choseAtGameOver = true;
+        BackToWaiting(true);
+        return true;
+    }
     return false;
 }
 

@@ -210,6 +210,15 @@ std::string Room::ProgressText() const {
         } else if (last->tile) {
             std::swap(last->tile->T, last->tile->B);
         }
+    } else if (fault == "pass" && !data.steps->empty()) {
+        // A pass among the laid steps, after the first: a step without a tile, side N.
+        auto pass = std::make_shared<Server::Data::StepData>();
+        pass->playerId = data.steps->front()->playerId;
+        pass->side = Side::N;
+        pass->closed = data.steps->front()->closed;
+        pass->extra = data.steps->front()->extra;
+        pass->tileSum = data.steps->front()->tileSum;
+        data.steps->insert(data.steps->begin() + 1, pass);
     } else if (fault == "giftNoSeat") {
         auto gift = std::make_shared<Server::Data::GiftSendData>();
         gift->giftId = "gift_1";
