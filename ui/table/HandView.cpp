@@ -12,6 +12,7 @@
 #include "ui/table/TileView.h"
 #include "ui/table/UserView.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Tessary::UI {
@@ -46,6 +47,10 @@ void MoveUnderKeepingPlace(engine::GameObject& object, engine::GameObject* paren
 }
 
 std::size_t TileCountOf(const ::Server::Data::Hand& hand) { return hand.tiles ? hand.tiles->size() : 0; }
+
+bool StillHolds(const ::Server::Data::Hand& hand, const std::shared_ptr<Tile>& tile) {
+    return hand.tiles && std::find(hand.tiles->begin(), hand.tiles->end(), tile) != hand.tiles->end();
+}
 
 }  // namespace
 
@@ -185,6 +190,8 @@ engine::Routine HandView::SpawnDelay(std::shared_ptr<Tile> tile, int index) {
     const int tileCount = Target ? static_cast<int>(TileCountOf(*Target)) : 0;
     if (!ShownHandIsGameProgress())
         co_await engine::WaitForSeconds(spawnAnimationSpeed * static_cast<int>(index * tileCount) * 0.25);
+    // A tile played while the deal flew in has left the hand and lies on the table: not dealt.
+    if (!Target || !StillHolds(*Target, tile)) co_return;
     OnTileAdded(tile, tileCount, WorldPoint(spawnPos.Get()), false);
 }
 

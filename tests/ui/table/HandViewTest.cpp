@@ -166,6 +166,19 @@ const HandCase kCases[] = {
          t.Run(0.5);
          ExpectAtSlots(hand, "after the deal");
      }},
+    // An opponent's first move can come while its hand still flies in: the played tile is on
+    // the table, not in the dealt hand.
+    {"ATilePlayedDuringTheDealIsNotDealt",
+     [](HandTable& t) {
+         HandView* hand = t.HandOf(SeatKind::Top);
+         auto dealt = MakeHand({{6, 6}, {1, 2}, {3, 5}, {0, 4}, {2, 2}, {1, 6}, {0, 0}}, false);
+         hand->Show(dealt);
+         t.RunTo(1.0);
+         dealt->tiles->erase(dealt->tiles->begin() + 2);
+         t.RunTo(5.5);
+         ASSERT_EQ(HandTable::Live(hand).size(), 6u);
+         for (TileView* view : HandTable::Live(hand)) EXPECT_FALSE(view->IsViewerOfTile(*MakeTile(3, 5)));
+     }},
     // The local hand during its seat's turn: with highlighting on, the tiles the server exposes
     // are white and the others grey and marked as places to drop on; outside the turn all grey;
     // with highlighting off all white. Dealt tiles come white until the turn first changes.

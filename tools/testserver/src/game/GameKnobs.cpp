@@ -28,6 +28,7 @@ bool ReadGameKnobs(const nlohmann::json& j, GameKnobs& k, std::string& error) {
            Read(j, "confirmSeconds", k.confirmSeconds, error) &&
            Read(j, "cancelVoteSeconds", k.cancelVoteSeconds, error) &&
            Read(j, "rematchSeconds", k.rematchSeconds, error) && Read(j, "dropBotSeconds", k.dropBotSeconds, error) &&
+           Read(j, "turnGapMs", k.turnGapMs, error) &&
            Read(j, "fast", k.fast, error) && Read(j, "roundOverPauseMs", k.roundOverPauseMs, error) &&
            Read(j, "gameOverPauseMs", k.gameOverPauseMs, error) && Read(j, "noTablePauseMs", k.noTablePauseMs, error) &&
            Read(j, "targetScore", k.targetScore, error) && Read(j, "seed", k.seed, error) &&
@@ -47,6 +48,7 @@ void WriteGameKnobs(const GameKnobs& k, nlohmann::ordered_json& j) {
     j["cancelVoteSeconds"] = k.cancelVoteSeconds;
     j["rematchSeconds"] = k.rematchSeconds;
     j["dropBotSeconds"] = k.dropBotSeconds;
+    j["turnGapMs"] = k.turnGapMs;
     j["fast"] = k.fast;
     j["roundOverPauseMs"] = k.roundOverPauseMs;
     j["gameOverPauseMs"] = k.gameOverPauseMs;

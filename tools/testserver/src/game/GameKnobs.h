@@ -24,6 +24,7 @@ struct GameKnobs {
     int cancelVoteSeconds = 30;  // the answer time of a cancel vote
     int rematchSeconds = 15;     // `gameOver`'s `remainTime`: the rematch countdown
     int dropBotSeconds = 60;     // a dropped seat becomes a bot after this long
+    int turnGapMs = 0;           // after a step the next turn starts this late; no turn runs meanwhile
     bool fast = false;           // no bot or pass delay (`--fast`)
 
     // Spacing per socket: the next round's or game's first message this long after a

@@ -107,6 +107,7 @@ struct GameTable {
     bool inExtra = false;
     Clock::time_point extraStart{};
     bool passPending = false;
+    bool betweenTurns = false;    // a step was made and the next turn has not started (turnGapMs)
     int spinnerStep = -1;         // the index of the step that laid the spinner
     std::string lastRoundOver;    // the latest `roundOver` and `gameOver` texts, for `gameProgress`
     std::string lastGameOver;

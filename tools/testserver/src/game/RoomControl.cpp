@@ -258,6 +258,7 @@ nlohmann::ordered_json Room::State() const {
         round["isGreen"] = !game->inExtra;
         round["remainTime"] = game->inExtra ? ExtraLeft() : NormalLeft();
         round["passPending"] = game->passPending;
+        round["betweenTurns"] = game->betweenTurns;
         g["round"] = round;
     }
     j["game"] = g;

@@ -389,6 +389,7 @@ void Room::StartTurn() {
     turnTimer.reset();
     botTimer.reset();
     game->inExtra = false;
+    game->betweenTurns = false;
     game->turnStart = context.host.Now();
     game->passPending = false;
     SendAll("startStep", ToJson(TurnRecord()));
@@ -441,7 +442,8 @@ void Room::ScheduleBotTurn() {
 }
 
 void Room::ResumeHumanTurn() {
-    if (!game || !game->round || phase != RoomPhase::Playing || game->passPending || pending) return;
+    if (!game || !game->round || phase != RoomPhase::Playing || game->passPending || game->betweenTurns || pending)
+        return;
     botTimer.reset();
     if (game->inExtra)
         Arm(turnTimer, Seconds(ExtraLeft()), [this] { OnTurnClock(); });
@@ -504,7 +506,10 @@ void Room::ApplyStep(const Step& step) {
 void Room::AfterStep() {
     if (closed || !game || !game->round) return;
     if (game->round->Ended() != Round::End::None) return EndRound();
-    StartTurn();
+    int gap = context.Knobs().turnGapMs;
+    if (gap <= 0) return StartTurn();
+    game->betweenTurns = true;
+    Arm(turnTimer, gap, [this] { StartTurn(); });
 }
 
 void Room::RefuseMove(Socket& socket, const std::string& data, const std::string& why) {
@@ -527,6 +532,7 @@ void Room::OnFinishStep(Socket& socket, int userId, const std::string& data) {
     auto tile = ReadTile(record->tile.get());
     if (!tile || record->side == Side::N) return RefuseMove(socket, data, "no tile");
     if (game->passPending) return RefuseMove(socket, data, "nothing to play");
+    if (game->betweenTurns) return RefuseMove(socket, data, "between turns");
     Side side = record->side;
     if (game->round->Table().Empty() && side == Side::C) side = Side::F;
     const auto& hand = game->round->Hand(game->round->Active());
@@ -542,7 +548,8 @@ void Room::OnFinishStep(Socket& socket, int userId, const std::string& data) {
 }
 
 void Room::OnRebuy(Socket& socket, int userId) {
-    bool canDraw = phase == RoomPhase::Playing && game && game->round && !pending && ActiveUser() == userId &&
+    bool canDraw = phase == RoomPhase::Playing && game && game->round && !pending && !game->betweenTurns &&
+                   ActiveUser() == userId &&
                    !game->passPending && game->round->CanDraw();
     if (canDraw) return DrawFor(game->round->Active());
     context.Refuse(&socket, "rebuy", "", "no draw now");

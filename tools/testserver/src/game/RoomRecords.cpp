@@ -173,7 +173,7 @@ std::string Room::RoundOverText(const std::vector<int>& winnerSeats, bool gameOv
 std::string Room::ProgressText() const {
     Server::Data::GameProgressData data;
     const Round& round = *game->round;
-    bool turnRunning = round.Ended() == Round::End::None;
+    bool turnRunning = round.Ended() == Round::End::None && !game->betweenTurns;
     data.isGreen = !game->inExtra;
     if (turnRunning) data.stepData = TurnRecord();
     data.round = game->roundNumber;
