@@ -167,8 +167,11 @@ const SdlRenderTarget::CachedTexture* SdlRenderTarget::TextureFor(const SpriteHa
     } else {
         cached.opaque = Opaque(pixels, source);
         std::uint32_t textureFormat = cached.opaque ? format : WithAlpha(format);
-        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, textureFormat);
-        if (made) {
+        // The sprite's pixels go straight into the texture's own: a window-sized backdrop made
+        // through a scratch surface would cost a second buffer of its size and a copy of it.
+        cached.texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+        SDL_Surface* made = nullptr;
+        if (cached.texture && SDL_LockTextureToSurface(cached.texture, nullptr, &made) == 0) {
             // A copy, not a blend: the texture holds the sprite's own pixels (scaled, nearest).
             SDL_BlendMode was = SDL_BLENDMODE_BLEND;
             SDL_GetSurfaceBlendMode(pixels, &was);
@@ -178,9 +181,10 @@ const SdlRenderTarget::CachedTexture* SdlRenderTarget::TextureFor(const SpriteHa
             else SDL_BlitScaled(pixels, &from, made, nullptr);
             SDL_SetSurfaceBlendMode(pixels, was);
             if (!IsWhite(tint)) MultiplyColour(made, tint);
-            cached.texture = SDL_CreateTexture(renderer, textureFormat, SDL_TEXTUREACCESS_STATIC, size.x, size.y);
-            if (cached.texture) SDL_UpdateTexture(cached.texture, nullptr, made->pixels, made->pitch);
-            SDL_FreeSurface(made);
+            SDL_UnlockTexture(cached.texture);
+        } else if (cached.texture) {
+            SDL_DestroyTexture(cached.texture);
+            cached.texture = nullptr;
         }
         cached.bytes = static_cast<std::size_t>(size.x) * size.y * 4;
     }
