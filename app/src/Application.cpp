@@ -138,7 +138,11 @@ int RunApplication(const AppSettings& settings, const FrameHook& beforeFrame) {
             window.reset();
         }
     }
-    if (window) Tessary::Application::ApplicationLauncher::ShowFrameNow() = [&engine] { DrawFrameNow(engine); };
+    if (window)
+        Tessary::Application::ApplicationLauncher::ShowFrameNow() = [&engine, &window] {
+            window->ReadEvents();
+            DrawFrameNow(engine);
+        };
     scenes::DeveloperToolsOptions tools{settings.devServerPicker, settings.devDebugText, settings.devTcpServer};
     engine.Scenes().LoadScene(scenes::StartSceneName(tools));
     scenes::InstallDeveloperTools(tools);

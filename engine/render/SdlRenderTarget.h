@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -53,6 +54,9 @@ protected:
     void ReleaseTextures();
     // Shows the frame drawn so far; `damaged` (when given) is all that changed since the last one.
     virtual void Present(std::span<const PixelRect> damaged, bool whole);
+    // The pixels the software renderer draws into, where see-through plain colours are blended
+    // without it (null: everything goes through the renderer).
+    virtual SDL_Surface* FramePixels() const { return nullptr; }
 
 private:
     // A sprite's pixels (`source`, in texels) as a texture of `size` texels, their colour
@@ -91,6 +95,7 @@ private:
     bool DrawUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
     // Splits triangles until none spans more than MAX_SOFTWARE_EDGE pixels (SDL's software
     // rasteriser overflows on large textured triangles).
+    bool BlendFill(const PixelRect& to, Color32 tint);
     void Subdivide(const Vertex& a, const Vertex& b, const Vertex& c);
     void SweepTextures();
 

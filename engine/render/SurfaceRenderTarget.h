@@ -21,6 +21,9 @@ public:
     bool SavePng(const std::filesystem::path& path) const;
     SDL_Surface* Surface() const { return surface; }
 
+protected:
+    SDL_Surface* FramePixels() const override { return surface; }
+
 private:
     SDL_Surface* surface = nullptr;
 };

@@ -82,6 +82,8 @@ WindowRenderTarget::~WindowRenderTarget() {
     if (window) SDL_DestroyWindow(window);
 }
 
+SDL_Surface* WindowRenderTarget::FramePixels() const { return Software() && window ? SDL_GetWindowSurface(window) : nullptr; }
+
 void WindowRenderTarget::Present(std::span<const PixelRect> damaged, bool whole) {
     if (!Software() || whole) {
         SDL_RenderPresent(Renderer());

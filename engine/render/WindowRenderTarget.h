@@ -25,6 +25,7 @@ public:
 
 protected:
     void Present(std::span<const PixelRect> damaged, bool whole) override;
+    SDL_Surface* FramePixels() const override;
 
 private:
     SDL_Window* window = nullptr;

@@ -145,12 +145,16 @@ void WindowRunner::PollEvents() {
     }
 }
 
-bool WindowRunner::RunFrame(double seconds) {
+void WindowRunner::ReadEvents() {
     PollEvents();
     if (target) {
         glm::ivec2 size = target->PixelSize();
         Screen::SetSize(size.x, size.y);
     }
+}
+
+bool WindowRunner::RunFrame(double seconds) {
+    ReadEvents();
     if (SDL_HasScreenKeyboardSupport()) {
         bool wanted = Input::TextInputWanted();
         if (wanted != static_cast<bool>(SDL_IsTextInputActive())) {

@@ -41,6 +41,11 @@ public:
     int Run(long long maxFrames = 0);
     // Reads input and runs one frame; false once quitting.
     bool RunFrame(double seconds);
+    // Reads what waits in the window's queue (input for the engine, a quit for the next frame) and
+    // keeps the screen size in step with the window. A frame drawn outside RunFrame reads it
+    // first: then the window's own first showing and exposure, already in the queue, are known to
+    // be covered by that frame and do not make the next frame draw everything again.
+    void ReadEvents();
     // Waits before the next frame: until `next` while things move (less when work arrives),
     // longer while nothing does.
     void WaitForNextFrame(std::chrono::steady_clock::time_point next);

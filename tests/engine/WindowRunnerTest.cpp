@@ -48,6 +48,29 @@ TEST_F(WindowRunnerTest, TheWindowShowsFramesAndAnUnansweredEscapeQuits) {
     EXPECT_TRUE(Engine().QuitRequested());
 }
 
+TEST_F(WindowRunnerTest, AFrameDrawnAfterReadingTheExposureIsNotDrawnAgainButALaterExposureIs) {
+    engine::Widgets::MakeImage(engine::Widgets::MakeCanvas("Canvas"), "Panel", "", {200, 100});
+    engine::WindowRunner runner(Engine(), {"test", 640, 360});
+    ASSERT_TRUE(runner.Open());
+    auto* render = Engine().GetSystem<engine::RenderSystem>();
+    auto exposed = [] {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&event);
+    };
+    // The start-up frame, drawn outside the frame loop, reads the window's queue first.
+    exposed();
+    runner.ReadEvents();
+    render->OnRender();
+    ASSERT_TRUE(render->LastFrameDrew());
+    EXPECT_TRUE(runner.RunFrame(1.0 / 60));
+    EXPECT_FALSE(render->LastFrameDrew()) << "the exposure was already covered by the frame drawn after it";
+    exposed();
+    EXPECT_TRUE(runner.RunFrame(1.0 / 60));
+    EXPECT_TRUE(render->LastFrameDrew()) << "the window's pixels may be gone after a later exposure";
+}
+
 TEST_F(WindowRunnerTest, AnEscapeTheGameAnswersGoesToTheGameAndClosingTheWindowQuits) {
     auto* listener = engine::Widgets::MakeCanvas("Canvas")->AddComponent<BackListener>();
     engine::WindowRunner runner(Engine(), {"test", 640, 360});
