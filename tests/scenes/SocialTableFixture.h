@@ -142,13 +142,6 @@ protected:
         Runner().RunFrames(2);
     }
 
-    // A seat's speech bubble keeps its size whatever it is given (a long chat message spills out
-    // of it), so its text is not held to its box here.
-    static bool InBubble(const engine::Text& text) {
-        for (engine::GameObject* o = &text.GetGameObject(); o; o = o->Parent())
-            if (o->Name() == "Bubble") return true;
-        return false;
-    }
     // The shown texts of the table that overflow their boxes, as "name: text" (chat lines grow
     // with their text).
     static std::vector<std::string> TextsThatDoNotFit() {
@@ -156,7 +149,7 @@ protected:
         engine::GameObject* root = engine::GameObject::Find("GameCanvas");
         if (!root) return out;
         for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false)) {
-            if (text->GetText().empty() || InBubble(*text)) continue;
+            if (text->GetText().empty()) continue;
             glm::vec2 box = text->Transform().GetRect().Size();
             glm::vec2 used = text->Layout().size;
             if (used.x > box.x + 2.0f || used.y > box.y + 2.0f)
