@@ -188,7 +188,7 @@ TEST_F(StoreEndToEnd, HelloReachesSupportWithItsUtcTimeAndTheAnswersComeBack) {
     ASSERT_TRUE(reached) << server.RecordJson();
     // The conversation the menu asked for at its start came while the panel was closed.
     ASSERT_TRUE(RunUntil([&] { return Shown("MainMenu/Support/SupportChatIndicator"); }));
-    std::size_t asked = server.Count("in", "supportChatUpdate");
+    auto asked = server.Count("in", "supportChatUpdate");
     Tap("MainMenu/Support");
     ASSERT_TRUE(Shown("Panels/SupportChat"));
     // Opening asks for the conversation.

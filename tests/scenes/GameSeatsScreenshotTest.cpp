@@ -196,6 +196,9 @@ TEST_P(GameSeatsScreenshot, FourSeatsAroundTheTable) {
         teamB = teamB.substr(0, teamB.rfind(':') + 1) + " 8 ";
         EXPECT_TRUE(Shows(teamA)) << teamA;
         EXPECT_TRUE(Shows(teamB)) << teamB;
+        // Each seat of a team shows the team's score, whichever of the two holds it.
+        for (UserView* seat : {bottom, top}) EXPECT_EQ(seat->userScore->GetText(), "12 (3)");
+        for (UserView* seat : {left, right}) EXPECT_EQ(seat->userScore->GetText(), "8 ");
         // The bubbles: the move's points, and a voice message with its play button.
         EXPECT_EQ(top->bubleView->_text->GetText(), "+3");
         EXPECT_FLOAT_EQ(top->bubleView->ObjectToHide()->Transform().localScale.x, 1.0f);

@@ -121,6 +121,31 @@ TEST_F(SeatViews, TeamSeatsShareTheirLabelAndItShowsTheHigherScore) {
     EXPECT_EQ(team->GetText(), "<i>Dan</i> & $1$: 4 (2)") << "the left seat fills $0$, tags as typed";
 }
 
+// A seat's own score follows the points its player makes during the round; in a game of teams the
+// points go to one player of the team, and both seats show the team's score that their label shows.
+TEST_F(SeatViews, ASeatsScoreFollowsItsPlayerOrInATeamTheTeam) {
+    auto alone = MakePlayer(2, "Dan", -1, 7, 0);
+    Seat(SeatKind::Left)->Show(alone);
+    EXPECT_EQ(TextOf(Seat(SeatKind::Left)->userScore), "7 ");
+    alone->score = 22;
+    alone->memoryScore = 4;
+    Frames(2);
+    EXPECT_EQ(TextOf(Seat(SeatKind::Left)->userScore), "22 (4)");
+
+    team->SetText("$0$&$1$:0");
+    auto bottom = MakePlayer(1, "Alice", 0, 12, 3);
+    auto top = MakePlayer(3, "Carol", 0, 0, 0);
+    Seat(SeatKind::Bottom)->Show(bottom);
+    Seat(SeatKind::Top)->Show(top);
+    Frames(2);
+    for (SeatKind kind : {SeatKind::Bottom, SeatKind::Top}) EXPECT_EQ(TextOf(Seat(kind)->userScore), "12 (3)");
+    bottom->score = 27;
+    Frames(2);
+    EXPECT_EQ(team->GetText(), "Alice&Carol: 27 (3)");
+    for (SeatKind kind : {SeatKind::Bottom, SeatKind::Top})
+        EXPECT_EQ(TextOf(Seat(kind)->userScore), "27 (3)") << "the partner's seat shows the team's points too";
+}
+
 TEST_F(SeatViews, TheLocalSeatShowsOnlyPassesInItsBubble) {
     struct Case {
         SeatKind seat;
