@@ -68,9 +68,9 @@ struct WebSocketConnection::Impl {
     Impl(NetIo& io, Callbacks callbacks, std::size_t chunkSize)
         : strand(asio::make_strand(io.Context())),
           resolver(strand),
-          flushTimer(strand),
           callbacks(std::move(callbacks)),
-          chunkSize(chunkSize) {}
+          chunkSize(chunkSize),
+          flushTimer(strand) {}
 
     asio::strand<asio::io_context::executor_type> strand;
     tcp::resolver resolver;

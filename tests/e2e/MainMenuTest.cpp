@@ -11,7 +11,7 @@
 #include "server/data/RoomsData.h"
 #include "server/link/ServerBase.h"
 #include "tools/testserver/src/AccountBook.h"
-#include "tests/e2e/StartUpFixture.h"
+#include "tests/e2e/MainMenuEndToEndFixture.h"
 #include "tests/support/RecordByUser.h"
 #include "ui/lobby/rooms/RoomsView.h"
 #include "ui/lobby/signin/AuthorizationViewData.h"
@@ -28,7 +28,7 @@ using Tessary::Server::ServerBase;
 const std::string MP = "Panels/MultiplayerSettings/Card/";
 const std::string SP = "Panels/SingleplayerSettings/Card/OptionsBackground/";
 
-class MainMenuEndToEnd : public testsupport::StartUpFixture {
+class MainMenuEndToEnd : public testsupport::MainMenuEndToEndFixture {
 protected:
     MainMenuEndToEnd() {
         StartClient();
@@ -43,29 +43,6 @@ protected:
     bool MenuReady() {
         auto* overlay = Service<SceneLoadingView>();
         return At("MainMenu/MenuButtons/Multiplayer") && overlay && !overlay->GetGameObject().ActiveSelf();
-    }
-    static engine::GameObject* At(const std::string& path) {
-        engine::GameObject* root = engine::GameObject::Find("MainMenuCanvas");
-        return root ? root->FindChild(path) : nullptr;
-    }
-    static bool Shown(const std::string& path) {
-        engine::GameObject* o = At(path);
-        return o && o->ActiveInHierarchy();
-    }
-    // A touch where a player would touch the object, then a few frames.
-    void Tap(const std::string& path) {
-        engine::GameObject* o = At(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->ActiveInHierarchy()) << path;
-        Engine().Step(0.02);
-        engine::SimulatedInput::ClickOn(*o);
-        Engine().Step(0.02);
-        Engine().Step(0.02);
-    }
-    std::string TextAt(const std::string& path) {
-        engine::GameObject* o = At(path);
-        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
-        return text ? text->GetText() : "<none>";
     }
     bool OverlayShown() { return Service<SceneLoadingView>()->GetGameObject().ActiveSelf(); }
     bool GameSceneOverlay() { return Service<SceneLoadingView>()->dots->ActiveSelf(); }

@@ -5,7 +5,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "server/account/ApplicationManager.h"
-#include "tests/e2e/StartUpFixture.h"
+#include "tests/e2e/MainMenuEndToEndFixture.h"
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@ namespace testsupport {
 
 // The whole client from start-up into the main menu against the test server over TLS, with taps
 // on the settings and sign-in panels, and the record read per connection.
-class SettingsEndToEnd : public StartUpFixture {
+class SettingsEndToEnd : public MainMenuEndToEndFixture {
 protected:
     static constexpr const char* SETTINGS = "Panels/Settings/Panel/Card/";
 
@@ -29,39 +29,10 @@ protected:
         return InMainMenu() && At("MainMenu/MenuButtons/Multiplayer") && overlay && !overlay->GetGameObject().ActiveSelf() &&
                Service<Tessary::Application::ApplicationManager>();
     }
-    static engine::GameObject* At(const std::string& path) {
-        engine::GameObject* root = engine::GameObject::Find("MainMenuCanvas");
-        return root ? root->FindChild(path) : nullptr;
-    }
-    static bool Shown(const std::string& path) {
-        engine::GameObject* o = At(path);
-        return o && o->ActiveInHierarchy();
-    }
     static std::string Settings(const std::string& rest) { return SETTINGS + rest; }
     static std::string Page(const std::string& page, const std::string& rest) { return Settings(page + "/Content/" + rest); }
     static std::string SignIn(const std::string& rest) { return "SignIn/Card/" + rest; }
 
-    // A touch where a player would touch the object, then a few frames.
-    void Tap(const std::string& path) {
-        engine::GameObject* o = At(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->ActiveInHierarchy()) << path;
-        Engine().Step(0.02);
-        engine::SimulatedInput::ClickOn(*o);
-        Engine().Step(0.02);
-        Engine().Step(0.02);
-    }
-    void TypeInto(const std::string& path, const std::string& text) {
-        Tap(path);
-        engine::SimulatedInput::Type(text);
-        Engine().Step(0.02);
-        Engine().Step(0.02);
-    }
-    std::string TextAt(const std::string& path) {
-        engine::GameObject* o = At(path);
-        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
-        return text ? text->GetText() : "<none>";
-    }
     void OpenAccountPage() {
         Tap("MainMenu/Settings");
         Tap(Settings("Buttons/Account"));

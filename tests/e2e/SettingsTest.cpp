@@ -217,7 +217,9 @@ protected:
         lena = AddLena();
         SignInOnTheAccountPage("lena@example.com", "hunter2hunter2");
         signedIn = MenuReloaded(lena);
-        if (signedIn) EXPECT_EQ(platform::SecureStore::Current()->Load(AuthorizationState::USER_PASSWORD_KEY), "hunter2hunter2");
+        if (signedIn) {
+            EXPECT_EQ(platform::SecureStore::Current()->Load(AuthorizationState::USER_PASSWORD_KEY), "hunter2hunter2");
+        }
     }
     // Start-up ran again and reached the menu with a guest.
     bool BackAsAGuest() {

@@ -118,9 +118,10 @@ TEST_P(EarlyScreenScreenshot, SpeaksTheStoredLanguage) {
     ASSERT_TRUE(RunUntil([&] { return update ? UpdateScreenShown() : ConnectionLostShown(); })) << server.RecordJson();
     Engine().Step(0.02);
     ASSERT_FALSE(Tessary::Localization::LocalizationManager::Registered()) << "before the texts are loaded";
-    if (update)
+    if (update) {
         for (const char* key : {"en", "Account", "Settings"})
             EXPECT_FALSE(platform::KeyValueStore::Current().Has(key)) << key << ": the store keeps nothing";
+    }
 
     auto shot = engine::Screenshot::Capture(Engine());
     std::filesystem::create_directories(Folder());

@@ -13,7 +13,7 @@
 #include "server/account/ApplicationManager.h"
 #include "server/data/PurchaseData.h"
 #include "server/data/SupportChatMessageData.h"
-#include "tests/e2e/StartUpFixture.h"
+#include "tests/e2e/MainMenuEndToEndFixture.h"
 #include "tools/testserver/src/AccountBook.h"
 #include "tools/testserver/src/GameService.h"
 #include "tools/testserver/src/game/GameEngine.h"
@@ -35,7 +35,7 @@ std::string TableSkin(int slot, const std::string& rest) {
 }
 std::string Product(const std::string& name) { return Tessary::Application::ProductIds::Prefix() + name; }
 
-class StoreEndToEnd : public testsupport::StartUpFixture {
+class StoreEndToEnd : public testsupport::MainMenuEndToEndFixture {
 protected:
     StoreEndToEnd() {
         StartClient();
@@ -50,34 +50,6 @@ protected:
     bool MenuReady() {
         auto* overlay = Service<SceneLoadingView>();
         return At("MainMenu/Wallet/Store") && overlay && !overlay->GetGameObject().ActiveSelf();
-    }
-    static engine::GameObject* At(const std::string& path) {
-        engine::GameObject* root = engine::GameObject::Find("MainMenuCanvas");
-        return root ? root->FindChild(path) : nullptr;
-    }
-    static bool Shown(const std::string& path) {
-        engine::GameObject* o = At(path);
-        return o && o->ActiveInHierarchy();
-    }
-    void Tap(const std::string& path) {
-        engine::GameObject* o = At(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->ActiveInHierarchy()) << path;
-        Engine().Step(0.02);
-        engine::SimulatedInput::ClickOn(*o);
-        Engine().Step(0.02);
-        Engine().Step(0.02);
-    }
-    void TypeInto(const std::string& path, const std::string& text) {
-        Tap(path);
-        engine::SimulatedInput::Type(text);
-        Engine().Step(0.02);
-        Engine().Step(0.02);
-    }
-    static std::string TextAt(const std::string& path) {
-        engine::GameObject* o = At(path);
-        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
-        return text ? text->GetText() : "<none>";
     }
     int PlayerId() { return Service<ApplicationManager>()->PlayerAccount()->PlayerId(); }
     static std::string ActiveTable() { return SaverAndLoader::Load("Active_Table", std::string("<none>")); }
@@ -188,7 +160,7 @@ TEST_F(StoreEndToEnd, HelloReachesSupportWithItsUtcTimeAndTheAnswersComeBack) {
     ASSERT_TRUE(reached) << server.RecordJson();
     // The conversation the menu asked for at its start came while the panel was closed.
     ASSERT_TRUE(RunUntil([&] { return Shown("MainMenu/Support/SupportChatIndicator"); }));
-    std::size_t asked = server.Count("in", "supportChatUpdate");
+    auto asked = server.Count("in", "supportChatUpdate");
     Tap("MainMenu/Support");
     ASSERT_TRUE(Shown("Panels/SupportChat"));
     // Opening asks for the conversation.

@@ -148,7 +148,7 @@ TEST_F(TableRoom, AsManagerABotsDeclineLeadsToGamePrestartAndTheDialogsKeepTheMa
     std::function<void(const nlohmann::json&)> noSecrets = [&](const nlohmann::json& v) {
         if (v.is_object())
             for (auto it = v.begin(); it != v.end(); ++it) {
-                if (it.key() == "password" || it.key() == "accessToken") EXPECT_TRUE(it->is_null()) << text;
+                if (it.key() == "password" || it.key() == "accessToken") { EXPECT_TRUE(it->is_null()) << text; }
                 noSecrets(*it);
             }
         else if (v.is_array())

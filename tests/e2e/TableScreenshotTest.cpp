@@ -44,7 +44,7 @@ TEST_F(TableScreenshot, AFourPlayerTableOnTheLocalTurnShowsTwoGhostsNamesCountsA
         RunFor(0.5);
         if (!LocalTurnOpen() || Playable().empty()) continue;
         touched = TileWithTwoEnds();
-        if (!touched) ASSERT_TRUE(PlayTurn(TurnPlan::Move)) << failure;
+        if (!touched) { ASSERT_TRUE(PlayTurn(TurnPlan::Move)) << failure; }
     }
     ASSERT_TRUE(touched) << "no turn of this deal holds a tile for two ends";
     TapObject(HandTile(*touched)->GetGameObject());
@@ -69,7 +69,7 @@ TEST_F(TableScreenshot, AFourPlayerTableOnTheLocalTurnShowsTwoGhostsNamesCountsA
     }
     EXPECT_EQ(sides.size(), 2u) << "two different ends";
     for (const auto& [tile, side] : Playable())
-        if (*tile == *touched) EXPECT_TRUE(sides.count(side)) << Common::Serialization::EnumToString(side);
+        if (*tile == *touched) { EXPECT_TRUE(sides.count(side)) << Common::Serialization::EnumToString(side); }
 
     // Each seat names its player; the opponents' seats count their tiles; the active seat's timer runs.
     for (auto& seat : Table()->usersView) {
@@ -80,8 +80,9 @@ TEST_F(TableScreenshot, AFourPlayerTableOnTheLocalTurnShowsTwoGhostsNamesCountsA
         EXPECT_FALSE(view->userName->GetText().empty());
         EXPECT_TRUE(view->userName->GetGameObject().ActiveInHierarchy());
         auto* hand = view->HandView();
-        if (hand && hand->tilesAmountText && hand->tilesAmountText->GetGameObject().ActiveInHierarchy())
+        if (hand && hand->tilesAmountText && hand->tilesAmountText->GetGameObject().ActiveInHierarchy()) {
             EXPECT_EQ(hand->tilesAmountText->GetText(), std::to_string(ClientHand(view->UserId()).size()));
+        }
         bool active = view->UserId() == localId;
         ASSERT_TRUE(view->stepProgressView);
         EXPECT_EQ(view->stepProgressView->GetGameObject().ActiveInHierarchy(), active) << view->UserId();

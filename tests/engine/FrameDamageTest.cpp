@@ -86,7 +86,7 @@ TEST_F(FrameDamage, AnUnchangedFrameDrawsNothingAndAChangedObjectIsRedrawnAsAWho
              f.panel->GetGameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.4f;
          }},
         {"a tile is hidden", [](FrameDamage& f) { f.tiles[3]->GetGameObject().SetActive(false); }},
-        {"a tile is added on top", [](FrameDamage& f) {
+        {"a tile is added on top", [](FrameDamage&) {
              auto* added = Widgets::MakeImage(GameObject::Find("Canvas"), "Added", "Tile_2_44", {128, 256});
              added->Transform().anchoredPosition = {-150, -100};
          }},

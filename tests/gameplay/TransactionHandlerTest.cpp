@@ -51,7 +51,7 @@ TEST_F(TransactionHandlerTest, AGiftIsSentOnAndAnyOtherKindIsOnlyAWarning) {
         int infos = log.Count(engine::LogLevel::Info, "not enough coins");
         handler.Handle(c.data);
         ASSERT_EQ(server->Count(Tessary::Server::RequestCode::sendGift), c.sent);
-        if (c.sent) EXPECT_EQ(server->sent[0].data, c.data) << "sent on as it came";
+        if (c.sent) { EXPECT_EQ(server->sent[0].data, c.data) << "sent on as it came"; }
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is not handled here") - warnings, c.warnings);
         EXPECT_EQ(log.Count(engine::LogLevel::Info, "not enough coins") - infos, c.infos);
     }

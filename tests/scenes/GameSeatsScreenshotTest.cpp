@@ -17,6 +17,7 @@
 #include "server/data/Tile.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingServer.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/TempFolder.h"
 #include "ui/table/BubbleView.h"
 #include "ui/table/DominosStackView.h"
@@ -93,26 +94,9 @@ protected:
     static UserView* SeatAt(const std::string& name) { return Find<UserView>("GameplayMainRect/" + name); }
     std::string Tr(const std::string& id) const { return texts->GetTranslate(id).value_or(id); }
 
-    static std::vector<engine::Text*> ShownTexts() {
-        engine::GameObject* root = engine::GameObject::Find("GameCanvas");
-        return root->GetComponentsInChildren<engine::Text>(false);
-    }
-    static bool Shows(const std::string& value) {
-        for (engine::Text* text : ShownTexts())
-            if (text->GetText() == value) return true;
-        return false;
-    }
+    static bool Shows(const std::string& value) { return testsupport::ShowsText("GameCanvas", value); }
     // Shown texts that overflow their boxes, as "name: text".
-    static std::vector<std::string> TextsThatDoNotFit() {
-        std::vector<std::string> out;
-        for (engine::Text* text : ShownTexts()) {
-            if (text->GetText().empty()) continue;
-            glm::vec2 box = text->Transform().GetRect().Size();
-            glm::vec2 used = text->Layout().size;
-            if (used.x > box.x + 2.0f || used.y > box.y + 2.0f) out.push_back(text->GetGameObject().Name() + ": " + text->GetText());
-        }
-        return out;
-    }
+    static std::vector<std::string> TextsThatDoNotFit() { return testsupport::TextsThatDoNotFit("GameCanvas"); }
     // The colour drawn in an object's box, `share` of its width from the left, halfway up.
     static engine::Color32 ColourAt(const engine::SurfaceRenderTarget& shot, const engine::GameObject& object,
                                     float share) {
@@ -196,6 +180,9 @@ TEST_P(GameSeatsScreenshot, FourSeatsAroundTheTable) {
         teamB = teamB.substr(0, teamB.rfind(':') + 1) + " 8 ";
         EXPECT_TRUE(Shows(teamA)) << teamA;
         EXPECT_TRUE(Shows(teamB)) << teamB;
+        // Each seat of a team shows the team's score, whichever of the two holds it.
+        for (UserView* seat : {bottom, top}) EXPECT_EQ(seat->userScore->GetText(), "12 (3)");
+        for (UserView* seat : {left, right}) EXPECT_EQ(seat->userScore->GetText(), "8 ");
         // The bubbles: the move's points, and a voice message with its play button.
         EXPECT_EQ(top->bubleView->_text->GetText(), "+3");
         EXPECT_FLOAT_EQ(top->bubleView->ObjectToHide()->Transform().localScale.x, 1.0f);

@@ -21,6 +21,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ShownTexts.h"
 #include "ui/lobby/menu/MainMenuView.h"
 
 #include <memory>
@@ -119,27 +120,9 @@ protected:
     bool OverlayShown() const { return overlay->GetGameObject().ActiveSelf(); }
 
     // The shown texts of the menu that overflow their boxes, as "name: text".
-    static std::vector<std::string> TextsThatDoNotFit() {
-        std::vector<std::string> out;
-        engine::GameObject* root = engine::GameObject::Find("MainMenuCanvas");
-        if (!root) return out;
-        for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false)) {
-            if (text->GetText().empty()) continue;
-            glm::vec2 box = text->Transform().GetRect().Size();
-            glm::vec2 used = text->Layout().size;
-            if (used.x > box.x + 2.0f || used.y > box.y + 2.0f)
-                out.push_back(text->GetGameObject().Name() + ": " + text->GetText());
-        }
-        return out;
-    }
+    static std::vector<std::string> TextsThatDoNotFit() { return testsupport::TextsThatDoNotFit("MainMenuCanvas"); }
     // Whether a shown text of the menu reads exactly `value`.
-    static bool ShowsText(const std::string& value) {
-        engine::GameObject* root = engine::GameObject::Find("MainMenuCanvas");
-        if (!root) return false;
-        for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
-            if (text->GetText() == value) return true;
-        return false;
-    }
+    static bool ShowsText(const std::string& value) { return testsupport::ShowsText("MainMenuCanvas", value); }
     // The translation of `textId` in the current language.
     std::string Tr(const std::string& textId) const { return texts->GetTranslate(textId).value_or(""); }
 

@@ -14,6 +14,7 @@
 #include "ui/table/SeatTemplates.h"
 #include "ui/table/TileView.h"
 #include "ui/table/GameOverView.h"
+#include "ui/table/NavigateButtonsView.h"
 #include "ui/table/RoundOverView.h"
 #include "ui/table/popups/CancelPopupView.h"
 #include "ui/table/popups/WarningPopupView.h"
@@ -293,6 +294,34 @@ TEST_F(TableResults, TheCountdownAtZeroDisablesOnlyTheRematch) {
     ShowGameOver(Result({{7, 0, 80}, {21, 1, 40}}, {21}, 21));
     GameOver()->Hide();
     EXPECT_FALSE(GameOver()->Counting());
+}
+
+// A finished round or game covers the table: its chat and options buttons lie under the panel's
+// shade, so a touch where they are drawn opens neither; once the panel goes, the same touch does.
+TEST_F(TableResults, TheTablesButtonsLieUnderAnOpenResultPanel) {
+    Open();
+    SeatFour();
+    auto centreOf = [](const std::string& path) { return At(path)->Transform().WorldBounds().Center(); };
+    const glm::vec2 chat = centreOf("TableButtons/ChatButton");
+    const glm::vec2 options = centreOf("TableButtons/OptionsButton");
+    auto data = Result({{7, 0, 80}, {21, 1, 40}, {22, 0, 80}, {23, 1, 40}}, {7}, 21);
+    for (const char* panel : {"round over", "game over"}) {
+        SCOPED_TRACE(panel);
+        if (std::string(panel) == "round over") {
+            RoundOver()->Show(data);
+            Runner().RunFrames(2);
+        } else {
+            ShowGameOver(data, true);
+        }
+        for (glm::vec2 at : {chat, options}) TapAt(at);
+        EXPECT_FALSE(ViewShown(Table()->ChatView()));
+        EXPECT_FALSE(ViewShown(Table()->navigateButtonsView));
+        RoundOver()->Hide();
+        GameOver()->Hide();
+    }
+    Runner().RunFrames(2);
+    TapAt(chat);
+    EXPECT_TRUE(ViewShown(Table()->ChatView())) << "the touch lands on the chat button once the panels are gone";
 }
 
 TEST_F(TableResults, EachGameOverButtonSendsItsRequestAndLoadsTheTableAgain) {

@@ -55,7 +55,7 @@ TEST_P(BackKey, StepsBackOnePage) {
         EXPECT_EQ(Shown(Settings("Buttons")), c.buttonsAfter);
         for (const char* page : {"AccountPage", "LanguagePage", "StatisticsPage", "ContactPage", "DifficultyPage"})
             EXPECT_FALSE(PageShown(page)) << page;
-        if (c.headerAfter) EXPECT_EQ(Header(), Tr(c.headerAfter));
+        if (c.headerAfter) { EXPECT_EQ(Header(), Tr(c.headerAfter)); }
     }
     EXPECT_EQ(log.Errors(), 0);
 }
@@ -237,8 +237,9 @@ TEST_F(SettingsPanelTest, TheContactFormLogsOneLineAndEmptiesTheField) {
         Tap(Page("ContactPage", "Send"));
         int lines = log.Count(engine::LogLevel::Info, Tessary::UI::ContactUsView::SENT_LOG) - before;
         EXPECT_EQ(lines, c.logged.empty() ? 0 : 1);
-        if (!c.logged.empty())
+        if (!c.logged.empty()) {
             EXPECT_EQ(log.Count(engine::LogLevel::Info, std::string(Tessary::UI::ContactUsView::SENT_LOG) + c.logged), 1);
+        }
         EXPECT_EQ(Field(field)->GetText(), c.left);
     }
     EXPECT_EQ(server->sent.size(), sent) << "nothing is sent anywhere";

@@ -19,6 +19,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ShownTexts.h"
 #include "ui/lobby/chat/PublicChatView.h"
 #include "ui/table/UserView.h"
 
@@ -142,36 +143,11 @@ protected:
         Runner().RunFrames(2);
     }
 
-    // A seat's speech bubble keeps its size whatever it is given (a long chat message spills out
-    // of it), so its text is not held to its box here.
-    static bool InBubble(const engine::Text& text) {
-        for (engine::GameObject* o = &text.GetGameObject(); o; o = o->Parent())
-            if (o->Name() == "Bubble") return true;
-        return false;
-    }
     // The shown texts of the table that overflow their boxes, as "name: text" (chat lines grow
     // with their text).
-    static std::vector<std::string> TextsThatDoNotFit() {
-        std::vector<std::string> out;
-        engine::GameObject* root = engine::GameObject::Find("GameCanvas");
-        if (!root) return out;
-        for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false)) {
-            if (text->GetText().empty() || InBubble(*text)) continue;
-            glm::vec2 box = text->Transform().GetRect().Size();
-            glm::vec2 used = text->Layout().size;
-            if (used.x > box.x + 2.0f || used.y > box.y + 2.0f)
-                out.push_back(text->GetGameObject().Name() + ": " + text->GetText());
-        }
-        return out;
-    }
+    static std::vector<std::string> TextsThatDoNotFit() { return testsupport::TextsThatDoNotFit("GameCanvas"); }
     // Whether a shown text of the table reads exactly `value`.
-    static bool ShowsText(const std::string& value) {
-        engine::GameObject* root = engine::GameObject::Find("GameCanvas");
-        if (!root) return false;
-        for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(false))
-            if (text->GetText() == value) return true;
-        return false;
-    }
+    static bool ShowsText(const std::string& value) { return testsupport::ShowsText("GameCanvas", value); }
     std::string Tr(const std::string& textId) const { return texts->GetTranslate(textId).value_or(""); }
 
     // Saves the screen as "table-<name>.png" among the build's screenshots.

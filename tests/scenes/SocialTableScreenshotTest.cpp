@@ -24,14 +24,14 @@ protected:
             engine::Screen::SetSize(size.x, size.y);
             Shoot(std::string(GetParam()) + "-" + step + "-" + shape);
             for (const auto& id : expected) EXPECT_TRUE(ShowsText(Tr(id)) || ShowsText(Upper(id))) << id << " as " << Tr(id);
-            if (checkFit) EXPECT_EQ(TextsThatDoNotFit(), std::vector<std::string>{});
+            if (checkFit) { EXPECT_EQ(TextsThatDoNotFit(), std::vector<std::string>{}); }
             EXPECT_EQ(VoiceBubblesThatDoNotFit(), std::vector<std::string>{});
         }
         engine::Screen::SetSize(1920, 1080);
         Runner().Step();
     }
-    // A seat's bubble holds whatever a player wrote, spilling out of it; its own words for a voice
-    // message must fit, none broken.
+    // A seat's bubble sets whatever a player wrote to fit it; its own words for a voice message
+    // must fit as well, none broken.
     std::vector<std::string> VoiceBubblesThatDoNotFit() const {
         std::vector<std::string> out;
         for (engine::Text* text : engine::GameObject::Find("GameCanvas")->GetComponentsInChildren<engine::Text>(false)) {

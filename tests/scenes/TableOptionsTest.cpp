@@ -79,7 +79,7 @@ TEST_F(TableOptions, TheLayoutFollowsTheRoomAndTheManager) {
         EXPECT_EQ(Shown(Part("Back")), !c.managerLayout);
         EXPECT_FLOAT_EQ(BackWidth(), c.managerLayout ? 1500.0f : 958.0f);
         EXPECT_FLOAT_EQ(PlayerPartX(), c.managerLayout ? 350.0f : 0.0f);
-        if (c.managerLayout) EXPECT_EQ(Shown(Part("ManagerControl/Buttons/CancelGame")), c.cancelGame);
+        if (c.managerLayout) { EXPECT_EQ(Shown(Part("ManagerControl/Buttons/CancelGame")), c.cancelGame); }
         EXPECT_EQ(Shown(Part("UserControl/Buttons/LeaveRoom")), c.leaveRoom);
         EXPECT_TRUE(Shown(Part("UserControl/Buttons/Quit")));
         EXPECT_FALSE(At(Part("UserControl/Buttons/Store"))) << "no store at the table yet";

@@ -58,11 +58,11 @@ TEST_P(WarningPopup, ShowsTheElementsThatHaveATextAndRunsTheActionOfTheButtonThe
     Runner().Step();
     for (auto [part, text] : {std::pair{"Title", c.title}, std::pair{"Body", c.body}}) {
         EXPECT_EQ(Shown(Popup(part)), text && !text->empty()) << part;
-        if (text && !text->empty()) EXPECT_EQ(TextAt(Popup(part)), *text);
+        if (text && !text->empty()) { EXPECT_EQ(TextAt(Popup(part)), *text); }
     }
     for (auto [part, text] : {std::pair{"Confirm", c.confirm}, std::pair{"Cancel", c.cancel}}) {
         EXPECT_EQ(Shown(Popup("Buttons/" + std::string(part))), text && !text->empty()) << part;
-        if (text && !text->empty()) EXPECT_EQ(TextAt(Popup("Buttons/" + std::string(part) + "/Text")), *text);
+        if (text && !text->empty()) { EXPECT_EQ(TextAt(Popup("Buttons/" + std::string(part) + "/Text")), *text); }
     }
     std::string button = c.confirm && !c.confirm->empty() ? "Confirm" : c.cancel && !c.cancel->empty() ? "Cancel" : "";
     if (button.empty()) return;
@@ -130,7 +130,7 @@ TEST_P(Countdown, ShowsItsBackCountsOnceASecondAndRunsItsActionOnceAtZero) {
     }
     Runner().RunSeconds(c.seconds + 2.0);
     EXPECT_EQ(actions, c.actions);
-    if (c.seconds > 0) EXPECT_EQ(TextAt("Popups/CountdownPopup/Badge/Timer"), "0");
+    if (c.seconds > 0) { EXPECT_EQ(TextAt("Popups/CountdownPopup/Badge/Timer"), "0"); }
     EXPECT_TRUE(Shown("Popups/CountdownPopup")) << "it stays until hidden";
     countdown->Hide();
     EXPECT_FALSE(Shown("Popups/CountdownPopup/Badge/RedTimerBack"));

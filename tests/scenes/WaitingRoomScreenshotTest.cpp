@@ -5,6 +5,7 @@
 #include "engine/runtime/Screenshot.h"
 #include "server/data/ConfirmGameData.h"
 #include "tests/scenes/WaitingRoomFixture.h"
+#include "tests/support/ShownTexts.h"
 #include "ui/table/confirmation/RoundConfirmationView.h"
 #include "ui/table/confirmation/TeamRoundConfirmationView.h"
 #include "ui/table/popups/CancelPopupView.h"
@@ -40,26 +41,9 @@ protected:
         engine::Screen::SetSize(1920, 1080);
         Runner().Step();
     }
-    static std::vector<engine::Text*> ShownTexts() {
-        engine::GameObject* root = engine::GameObject::Find("GameCanvas");
-        return root ? root->GetComponentsInChildren<engine::Text>(false) : std::vector<engine::Text*>{};
-    }
-    static bool ShowsText(const std::string& value) {
-        for (engine::Text* text : ShownTexts())
-            if (text->GetText() == value) return true;
-        return false;
-    }
+    static bool ShowsText(const std::string& value) { return testsupport::ShowsText("GameCanvas", value); }
     // The shown texts that overflow their boxes, as "name: text".
-    static std::vector<std::string> TextsThatDoNotFit() {
-        std::vector<std::string> out;
-        for (engine::Text* text : ShownTexts()) {
-            if (text->GetText().empty()) continue;
-            glm::vec2 box = text->Transform().GetRect().Size();
-            glm::vec2 used = text->Layout().size;
-            if (used.x > box.x + 2.0f || used.y > box.y + 2.0f) out.push_back(text->GetGameObject().Name() + ": " + text->GetText());
-        }
-        return out;
-    }
+    static std::vector<std::string> TextsThatDoNotFit() { return testsupport::TextsThatDoNotFit("GameCanvas"); }
     void Press(const std::string& part) { Tap(*At(Part(part))); }
     void CloseEditors() {
         for (const char* editor : {"GameTypePicker", "PlayersPicker", "BetAmount", "ActionTime", "SpecialRules"})

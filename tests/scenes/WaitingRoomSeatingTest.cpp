@@ -54,7 +54,7 @@ TEST_P(Drags, LandWhereTheZonesLetThemAndSendOnceWhenTheSeatingChanged) {
     EXPECT_TRUE(Card(c.card)->GetGameObject().ActiveSelf());
     auto updates = Updates();
     ASSERT_EQ(static_cast<int>(updates.size()), c.sends);
-    if (c.sends) EXPECT_EQ(TeamOf(*updates.back(), Card(c.card)->UserId()), c.teamAfter);
+    if (c.sends) { EXPECT_EQ(TeamOf(*updates.back(), Card(c.card)->UserId()), c.teamAfter); }
     // The gap is gone, and nothing else went to the server.
     EXPECT_EQ(Card(c.card)->GetGameObject().GetComponent<Common::GUI::Draggable>()->PlaceHolder(), nullptr);
     EXPECT_EQ(server->sent.size(), updates.size());

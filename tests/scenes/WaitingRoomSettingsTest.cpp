@@ -332,7 +332,7 @@ TEST_P(MoveTime, IsTheSlidersStepsAnEntryAsTypedOrTheOpeningValueOnClosing) {
     EXPECT_EQ(TextAt(Part("Settings/MoveTime/Text")), "Move time:\n" + std::to_string(*c.seconds) + " sec");
     ASSERT_EQ(Updates().size(), 1u);
     EXPECT_EQ(Updates()[0]->room->actionTime, *c.seconds);
-    if (ending == "close") EXPECT_EQ(Time()->actionTimeSlider->Value(), opened);
+    if (ending == "close") { EXPECT_EQ(Time()->actionTimeSlider->Value(), opened); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveTime,

@@ -1,8 +1,7 @@
 #include "ui/lobby/LobbySprites.h"
 
-#include "engine/render/PixelCanvas.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/DrawnSprites.h"
+#include "ui/lobby/LobbyDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,20 +11,14 @@
 namespace Tessary::UI {
 namespace {
 
-using engine::Color;
-using engine::PixelCanvas;
-using engine::Sprite;
-using engine::SpriteHandle;
+using namespace LobbyDrawing;
 
 const Color CARD_TOP = Color::Bytes(48, 82, 150);
 const Color CARD_BOTTOM = Color::Bytes(26, 46, 98);
-const Color CARD_EDGE = Color::Bytes(214, 175, 80);
 const Color CARD_BAND_COLOR = Color::Bytes(14, 24, 58);
 const Color TILE_FACE = Color::Bytes(248, 243, 228);
 const Color TILE_EDGE = Color::Bytes(70, 64, 58);
 const Color PIP = Color::Bytes(20, 20, 20);
-const Color GOLD = Color::Bytes(240, 196, 70);
-const Color GOLD_DARK = Color::Bytes(176, 128, 30);
 
 // The card every game and player-count picture sits on: a rounded gradient with a gold edge and
 // a dark band at the bottom, under the name.
@@ -34,11 +27,11 @@ SpriteHandle Card(const std::string& name, const std::function<void(PixelCanvas&
     PixelCanvas c(*sprite);
     float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
     float band = h * (1.0f - LobbySprites::CARD_BAND);
-    c.FillRoundedRect({0, 0}, {w, h}, 26, CARD_EDGE);
+    c.FillRoundedRect({0, 0}, {w, h}, 26, GOLD_EDGE);
     c.FillRoundedRectGradient({5, 5}, {w - 5, h - 5}, 22, CARD_TOP, CARD_BOTTOM);
     c.FillShape([&](glm::vec2 p) { return std::max(PixelCanvas::RoundedRectDistance(p, {5, 5}, {w - 5, h - 5}, 22), band - p.y); },
                 CARD_BAND_COLOR, {5, band}, {w - 5, h - 5});
-    c.Line({18, band}, {w - 18, band}, 2, CARD_EDGE.WithAlpha(0.7f));
+    c.Line({18, band}, {w - 18, band}, 2, GOLD_EDGE.WithAlpha(0.7f));
     picture(c, {w, band});
     return sprite;
 }
@@ -112,7 +105,7 @@ void Players(PixelCanvas& c, glm::vec2 area, int players) {
         const Color& colour = players == 4 ? colours[i < 2 ? 0 : 1] : colours[i];
         Figure(c, {start + spacing * i, m.y + 30}, 96, colour);
     }
-    if (players == 4) c.Line({m.x, m.y - 64}, {m.x, m.y + 28}, 3, CARD_EDGE.WithAlpha(0.8f));
+    if (players == 4) c.Line({m.x, m.y - 64}, {m.x, m.y + 28}, 3, GOLD_EDGE.WithAlpha(0.8f));
 }
 
 void Coin(PixelCanvas& c, glm::vec2 centre, float radius) {
@@ -161,8 +154,8 @@ SpriteHandle RoomPicture(bool isPrivate) {
         c.StrokeRoundedRect({58, 24}, {142, 120}, 42, 16, Color::Bytes(200, 205, 215));
         c.FillRoundedRect({38, 86}, {162, 184}, 18, GOLD);
         c.FillRoundedRect({38, 86}, {162, 100}, 10, Color::Bytes(255, 225, 120));
-        c.FillCircle({100, 126}, 14, Color::Bytes(60, 40, 10));
-        c.FillRect({95, 130}, {105, 160}, Color::Bytes(60, 40, 10));
+        c.FillCircle({100, 126}, 14, INK);
+        c.FillRect({95, 130}, {105, 160}, INK);
     } else {
         // An open table with four seats.
         c.FillCircle({100, 104}, 62, Color::Bytes(34, 130, 70));
@@ -181,7 +174,7 @@ SpriteHandle Arrow(bool right) {
     c.FillCircle({48, 48}, 40, Color::Bytes(255, 214, 110));
     std::vector<glm::vec2> head = right ? std::vector<glm::vec2>{{38, 24}, {66, 48}, {38, 72}}
                                         : std::vector<glm::vec2>{{58, 24}, {30, 48}, {58, 72}};
-    c.FillPolygon(head, Color::Bytes(60, 40, 10));
+    c.FillPolygon(head, INK);
     return sprite;
 }
 
@@ -189,7 +182,7 @@ SpriteHandle Arrow(bool right) {
 SpriteHandle PanelCard() {
     auto sprite = Sprite::Blank("Lobby_Panel", 64, 64, {24, 24, 24, 24});
     PixelCanvas c(*sprite);
-    c.FillRoundedRect({0, 0}, {64, 64}, 20, CARD_EDGE);
+    c.FillRoundedRect({0, 0}, {64, 64}, 20, GOLD_EDGE);
     c.FillRoundedRect({4, 4}, {60, 60}, 16, Color::Bytes(16, 50, 38));
     return sprite;
 }

@@ -3,10 +3,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "foundation/chat/VoiceMessage.h"
+#include "ui/table/TextFitting.h"
+
+#include <algorithm>
 
 namespace Tessary::UI {
 
@@ -43,8 +47,27 @@ void BubbleView::SetPlayButtonShown(bool shown) {
     if (engine::Button* button = _playButton.Get()) button->GetGameObject().SetActive(shown);
 }
 
+void BubbleView::PlaceText(engine::Text& text) {
+    engine::RectTransform& rect = text.Transform();
+    if (!_textPlace) _textPlace = TextPlace{rect.anchoredPosition, rect.sizeDelta, text.fontSize};
+    rect.anchoredPosition = _textPlace->position;
+    rect.sizeDelta = _textPlace->size;
+    engine::GameObject* bubble = objectToHide.Get();
+    if (_hasVoice || !bubble) return;
+    // Without a play button the text takes the bubble's whole width, with the margin the
+    // template leaves at the text's outer side on both sides.
+    const float width = bubble->Transform().sizeDelta.x;
+    const float margin = width / 2.0f - (_textPlace->size.x / 2.0f - _textPlace->position.x);
+    rect.anchoredPosition = {0.0f, _textPlace->position.y};
+    rect.sizeDelta = {std::max(_textPlace->size.x, width - 2.0f * margin), _textPlace->size.y};
+}
+
 void BubbleView::StartBubble() {
-    if (engine::Text* text = _text.Get()) text->SetText(_message);
+    if (engine::Text* text = _text.Get()) {
+        PlaceText(*text);
+        // The bubble keeps its size: a long message is set smaller, and cut when even that fails.
+        TextFitting::Fit(*text, _message, _textPlace->fontSize, std::min(_textPlace->fontSize, SMALLEST_TEXT_SIZE));
+    }
     // The collapse of the message before hid the button; a voice message needs it back.
     SetPlayButtonShown(_hasVoice);
     engine::Ptr<BubbleView> self(this);

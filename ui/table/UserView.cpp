@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace Tessary::UI {
 namespace {
@@ -90,9 +91,15 @@ void UserView::Show(std::shared_ptr<Player> player) {
             WriteTeamLabel(*player, false);
         }
         if (engine::Engine* running = engine::Engine::Current()) {
+            // A team's score lives on one of its players, so a team seat also follows its label,
+            // which the partner's seat may write.
             std::shared_ptr<Player> watched = player;
-            scoreUpdater = running->GetScheduler().ObserveChanges<int>(
-                [watched] { return watched->score; }, [this, watched](const int&) { OnScoreChanged(*watched); });
+            engine::Ptr<engine::Text> label = player->team < 0 ? engine::Ptr<engine::Text>() : teamStats;
+            scoreUpdater = running->GetScheduler().ObserveChanges<std::pair<int, std::string>>(
+                [watched, label] {
+                    return std::pair<int, std::string>(watched->score, label ? label->GetText() : std::string());
+                },
+                [this, watched](const std::pair<int, std::string>&) { OnScoreChanged(*watched); });
         }
     }
     if (UserAvatarView* avatar = userAvatarView.Get()) avatar->Show(engine::SpriteHandle());
@@ -124,6 +131,18 @@ void UserView::OnScoreChanged(const Player& player) {
         }
     }
     SetText(userTotalScore, std::to_string(player.totalScore));
+    SetText(userScore, SeatScoreText(player));
+}
+
+std::string UserView::SeatScoreText(const Player& player) const {
+    engine::Text* label = teamStats.Get();
+    if (player.team < 0 || !label) return ScoreText(player);
+    const std::string& text = label->GetText();
+    std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return ScoreText(player);
+    // The label writes " {score} {memory}" after its last ':'.
+    std::string shown = text.substr(colon + 1);
+    return shown.starts_with(' ') ? shown.substr(1) : shown;
 }
 
 void UserView::Hide() {

@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t NAME_LENGTH = 10;
 
     engine::Ptr<engine::Text> userName;
-    // "{score} {memory}".
+    // "{score} {memory}": the player's, and in a game of teams the team's, as its label shows it.
     engine::Ptr<engine::Text> userScore;
     engine::Ptr<engine::Text> userTotalScore;
     // The player's statistics line (emptied for a team player).
@@ -99,6 +99,9 @@ private:
     // Puts the player's name in the team label, and the score after its last ':' (always, or
     // only when the shown number is below it).
     void WriteTeamLabel(const ::Server::Data::Player& player, bool onlyWhenHigher);
+    // The seat's score as the score watch shows it: the player's own, or in a game of teams the
+    // team's as its label shows it.
+    std::string SeatScoreText(const ::Server::Data::Player& player) const;
 
     engine::Subscription scoreUpdater;
     engine::Subscription timerUpdater;

@@ -121,6 +121,31 @@ TEST_F(SeatViews, TeamSeatsShareTheirLabelAndItShowsTheHigherScore) {
     EXPECT_EQ(team->GetText(), "<i>Dan</i> & $1$: 4 (2)") << "the left seat fills $0$, tags as typed";
 }
 
+// A seat's own score follows the points its player makes during the round; in a game of teams the
+// points go to one player of the team, and both seats show the team's score that their label shows.
+TEST_F(SeatViews, ASeatsScoreFollowsItsPlayerOrInATeamTheTeam) {
+    auto alone = MakePlayer(2, "Dan", -1, 7, 0);
+    Seat(SeatKind::Left)->Show(alone);
+    EXPECT_EQ(TextOf(Seat(SeatKind::Left)->userScore), "7 ");
+    alone->score = 22;
+    alone->memoryScore = 4;
+    Frames(2);
+    EXPECT_EQ(TextOf(Seat(SeatKind::Left)->userScore), "22 (4)");
+
+    team->SetText("$0$&$1$:0");
+    auto bottom = MakePlayer(1, "Alice", 0, 12, 3);
+    auto top = MakePlayer(3, "Carol", 0, 0, 0);
+    Seat(SeatKind::Bottom)->Show(bottom);
+    Seat(SeatKind::Top)->Show(top);
+    Frames(2);
+    for (SeatKind kind : {SeatKind::Bottom, SeatKind::Top}) EXPECT_EQ(TextOf(Seat(kind)->userScore), "12 (3)");
+    bottom->score = 27;
+    Frames(2);
+    EXPECT_EQ(team->GetText(), "Alice&Carol: 27 (3)");
+    for (SeatKind kind : {SeatKind::Bottom, SeatKind::Top})
+        EXPECT_EQ(TextOf(Seat(kind)->userScore), "27 (3)") << "the partner's seat shows the team's points too";
+}
+
 TEST_F(SeatViews, TheLocalSeatShowsOnlyPassesInItsBubble) {
     struct Case {
         SeatKind seat;
@@ -289,6 +314,56 @@ TEST_F(SeatViews, BubblesPopUpStayTheirTimeAndGiveWayToTheNextMessage) {
     EXPECT_TRUE(bubble->IsUp()) << "2 s of game time last 4 s at half speed";
     Run(0.5);
     EXPECT_FALSE(bubble->IsUp());
+}
+
+TEST_F(SeatViews, ALongMessageIsSetSmallerAndCutSoThatItStaysInTheBubble) {
+    std::string wall;
+    for (int i = 0; i < 60; ++i) wall += "Слово" + std::to_string(i) + " ";
+    std::string smileys;
+    for (int i = 0; i < 40; ++i) smileys += "<sprite=" + std::to_string(i % 24) + ">";
+    struct Case {
+        const char* name;
+        std::string message;
+        bool smaller;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"points", "+15", false, false},
+        {"a short phrase", "Привіт!", false, false},
+        {"a phrase too long for the full size", "Дякую всім за гарну гру, до зустрічі завтра!", true, false},
+        {"a long typed message", wall, true, true},
+        {"a row of emoticons", smileys, true, true},
+    };
+    UserView* seat = Seat(SeatKind::Top);
+    seat->ObjectToHide()->SetActive(true);
+    engine::Text* text = Bubble(seat)->_text.Get();
+    const float full = text->fontSize;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seat->ShowMessageBubble(c.message, 1.0f);
+        Run(0.2);
+        const std::string shown = text->GetText();
+        EXPECT_EQ(text->fontSize < full, c.smaller) << text->fontSize;
+        EXPECT_GE(text->fontSize, BubbleView::SMALLEST_TEXT_SIZE);
+        EXPECT_EQ(Bubble(seat)->Message(), c.message) << "the message itself is kept whole";
+        if (c.cut) {
+            ASSERT_TRUE(shown.ends_with("\u2026")) << shown;
+            std::string kept = shown.substr(0, shown.size() - std::string("\u2026").size());
+            EXPECT_TRUE(c.message.starts_with(kept)) << shown;
+            EXPECT_FALSE(kept.ends_with(" "));
+            // An emoticon is dropped whole or kept whole.
+            EXPECT_EQ(kept.rfind('<') == std::string::npos || kept.back() == '>', true) << shown;
+        } else {
+            EXPECT_EQ(shown, c.message);
+        }
+        glm::vec2 box = text->Transform().GetRect().Size();
+        EXPECT_LE(text->Layout().size.x, box.x + 0.5f);
+        EXPECT_LE(text->Layout().size.y, box.y + 0.5f);
+        Run(1.5);
+    }
+    seat->ShowMessageBubble("+3", 1.0f);
+    Run(0.2);
+    EXPECT_FLOAT_EQ(text->fontSize, full) << "a short message after a long one is at full size again";
 }
 
 TEST_F(SeatViews, AVoiceBubblePlaysItsSamplesAndKeepsItsButtonWhenItReplacesAnother) {

@@ -1,7 +1,6 @@
 #include "ui/lobby/settings/SettingsSprites.h"
 
-#include "engine/render/PixelCanvas.h"
-#include "engine/render/Sprites.h"
+#include "ui/lobby/LobbyDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +9,8 @@
 namespace Tessary::UI {
 namespace {
 
-using engine::Color;
-using engine::PixelCanvas;
-using engine::Sprite;
-using engine::SpriteHandle;
+using namespace LobbyDrawing;
 
-const Color GOLD = Color::Bytes(240, 196, 70);
-const Color GOLD_DARK = Color::Bytes(176, 128, 30);
 const Color CREAM = Color::Bytes(248, 240, 214);
 
 SpriteHandle Key() {
@@ -40,8 +34,8 @@ SpriteHandle NewPlayer() {
     c.FillCircle({86, 62}, 34, body);
     c.FillRoundedRect({34, 104}, {138, 184}, 40, body);
     c.FillCircle({154, 138}, 34, GOLD);
-    c.FillRect({150, 118}, {158, 158}, Color::Bytes(60, 40, 10));
-    c.FillRect({134, 134}, {174, 142}, Color::Bytes(60, 40, 10));
+    c.FillRect({150, 118}, {158, 158}, INK);
+    c.FillRect({134, 134}, {174, 142}, INK);
     return sprite;
 }
 
@@ -68,7 +62,7 @@ SpriteHandle Gear() {
     c.FillCircle(centre, 62, GOLD_DARK);
     c.FillCircle(centre, 57, GOLD);
     c.FillCircle(centre + glm::vec2(-14, -16), 30, Color::White().WithAlpha(0.16f));
-    const Color cog = Color::Bytes(60, 40, 10);
+    const Color cog = INK;
     c.FillShape(
         [centre](glm::vec2 p) {
             glm::vec2 d = p - centre;

@@ -1,7 +1,6 @@
 #include "ui/lobby/store/StoreSprites.h"
 
-#include "engine/render/PixelCanvas.h"
-#include "engine/render/Sprites.h"
+#include "ui/lobby/LobbyDrawing.h"
 
 #include <cmath>
 #include <vector>
@@ -9,17 +8,9 @@
 namespace Tessary::UI {
 namespace {
 
-using engine::Color;
-using engine::PixelCanvas;
-using engine::Sprite;
-using engine::SpriteHandle;
+using namespace LobbyDrawing;
 
-const Color GOLD = Color::Bytes(240, 196, 70);
-const Color GOLD_LIGHT = Color::Bytes(255, 224, 130);
-const Color GOLD_DARK = Color::Bytes(176, 128, 30);
-const Color INK = Color::Bytes(60, 40, 10);
 const Color GREEN_DARK = Color::Bytes(16, 50, 38);
-const Color EDGE = Color::Bytes(214, 175, 80);
 
 SpriteHandle CoinFace() {
     auto sprite = Sprite::Blank("Store_Coin", 128, 128);
@@ -117,9 +108,9 @@ void StoreSprites::Register() {
     Sprites::AddGenerator("Store_Bag", [] { return Bag(); });
     Sprites::AddGenerator("Store_Support", [] { return Support(); });
     Sprites::AddGenerator("Store_Close", [] { return Close(); });
-    Sprites::AddGenerator("Store_Pill", [] { return Sliced("Store_Pill", EDGE, Color::Bytes(8, 30, 22, 230)); });
+    Sprites::AddGenerator("Store_Pill", [] { return Sliced("Store_Pill", GOLD_EDGE, Color::Bytes(8, 30, 22, 230)); });
     Sprites::AddGenerator("Store_TabOn", [] { return TabOn(); });
-    Sprites::AddGenerator("Store_TabOff", [] { return Sliced("Store_TabOff", EDGE, GREEN_DARK); });
+    Sprites::AddGenerator("Store_TabOff", [] { return Sliced("Store_TabOff", GOLD_EDGE, GREEN_DARK); });
     Sprites::AddGenerator("Store_Check", [] { return Check(); });
 }
 
