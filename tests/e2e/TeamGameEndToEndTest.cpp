@@ -20,7 +20,7 @@ namespace {
 
 using Tessary::UI::RoundOverView;
 
-class TeamGame : public testsupport::TableRoundsFixture, public ::testing::WithParamInterface<const char*> {
+class TeamGame : public testsupport::TableRoundsFixture {
 protected:
     TeamGame() {
         server.UpdateKnobs([](testserver::Knobs& k) {
@@ -125,7 +125,7 @@ protected:
             auto folder = std::filesystem::path(DOMINOES_BINARY_DIR) / "screenshots";
             std::filesystem::create_directories(folder);
             const std::string shape = std::to_string(size.x) + "x" + std::to_string(size.y);
-            EXPECT_TRUE(engine::Screenshot::Capture(Engine())->SavePng(folder / (name + "-" + GetParam() + "-" + shape + ".png")));
+            EXPECT_TRUE(engine::Screenshot::Capture(Engine())->SavePng(folder / (name + "-" + language + "-" + shape + ".png")));
             EXPECT_EQ(TextsThatDoNotFit(root), std::vector<std::string>{}) << shape;
         }
         engine::Screen::SetSize(before.x, before.y);
@@ -190,18 +190,23 @@ protected:
     // What the client handled, for a failure's message.
     std::string Story() {
         std::string out = "in " + Scenes().ActiveSceneName() + ", handled:";
-        for (const auto& a : actions) out += " " + a;
+        for (const auto& a : actions)
+            if (a != "pong") out += " " + a;
         return out + "\n" + RoomState().dump();
     }
 
+    std::string language = "en";
     std::vector<engine::Ptr<engine::GameObject>> finishedRound;
     double checkTilesAt = 0;
     int roundsStarted = 0, tileSnapshots = 0, tileChecks = 0;
 };
 
-TEST_P(TeamGame, AWholeGameOfRoundsEndsInResultsAsTheServerSentThem) {
+class TeamGameInLanguages : public TeamGame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TeamGameInLanguages, AWholeGameOfRoundsEndsInResultsAsTheServerSentThem) {
     ASSERT_TRUE(reached) << server.RecordJson();
-    Tessary::Localization::LocalizationManager::Registered()->ChangeLanguage(GetParam());
+    language = GetParam();
+    Tessary::Localization::LocalizationManager::Registered()->ChangeLanguage(language);
     const auto started = std::chrono::steady_clock::now();
     JoinPublicTelephoneTable();
 
@@ -242,6 +247,6 @@ TEST_P(TeamGame, AWholeGameOfRoundsEndsInResultsAsTheServerSentThem) {
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TeamGame, ::testing::Values("en", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, TeamGameInLanguages, ::testing::Values("en", "ru"));
 
 }  // namespace
