@@ -64,7 +64,7 @@ protected:
         if (m.action == "gameStart") {
             ++roundsStarted;
             // The second round's statistics (the first to score at its end) wait for their pictures.
-            if (roundsStarted == 2) server.UpdateKnobs([](testserver::Knobs& k) { k.game.holdNextRound = true; });
+            if (roundsStarted == 2 && holdSecondRound) server.UpdateKnobs([](testserver::Knobs& k) { k.game.holdNextRound = true; });
             if (!finishedRound.empty()) checkTilesAt = engine::Time::Now() + RoundOverView::DominoTilesFlyAwayTime + 0.2;
         }
         if (m.action == "startStep" && checkTilesAt > 0 && engine::Time::Now() >= checkTilesAt) {
@@ -196,6 +196,7 @@ protected:
     }
 
     std::string language = "en";
+    bool holdSecondRound = true;  // the second round's statistics wait for their pictures
     std::vector<engine::Ptr<engine::GameObject>> finishedRound;
     double checkTilesAt = 0;
     int roundsStarted = 0, tileSnapshots = 0, tileChecks = 0;
@@ -248,5 +249,20 @@ TEST_P(TeamGameInLanguages, AWholeGameOfRoundsEndsInResultsAsTheServerSentThem) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TeamGameInLanguages, ::testing::Values("en", "ru"));
+
+// Each next round asked at once after the last one's end: its statistics are settled before they
+// fill, and still the next deal lies side by side in the hand (every tile can be touched) and the
+// finished round's tiles go.
+TEST_F(TeamGame, WithEachNextRoundAtOnceTheUnshownResultsLeaveAPlayableTableAndNoTiles) {
+    ASSERT_TRUE(reached) << server.RecordJson();
+    server.UpdateKnobs([](testserver::Knobs& k) { k.game.roundOverPauseMs = 0; });
+    holdSecondRound = false;
+    JoinPublicTelephoneTable();
+    ASSERT_TRUE(Play([&] { return std::count(actions.begin(), actions.end(), "gameOver") > 0; }, {}, std::chrono::seconds(120)))
+        << Story();
+    EXPECT_GE(roundsOver, 3) << "several rounds";
+    EXPECT_EQ(tileChecks, roundsOver - 1) << "every next round checked for the last one's tiles";
+    ExpectACleanRecord();
+}
 
 }  // namespace
