@@ -40,6 +40,7 @@
 #include "gameplay/handlers/RegenRoomHandler.h"
 #include "gameplay/handlers/RoomManagmentHandler.h"
 #include "gameplay/handlers/RoundOverHandler.h"
+#include "ui/table/RoundOverView.h"
 #include "gameplay/handlers/StartStepHandler.h"
 #include "gameplay/handlers/UserLeaveHandler.h"
 #include "platform/device/Device.h"
@@ -405,6 +406,8 @@ void Prototype::DisposeHandler(Server::RequestCode requestCode) {
 }
 
 void Prototype::SettleResults() {
+    UI::RoundOverView* statistics = roundOverView.Get();
+    bool unfilled = statistics && statistics->Running();
     bool pending = false;
     for (const char* key : {"roundOver", "gameOver"})
         if (auto* results = dynamic_cast<Handlers::IResultsHandler*>(serverEventsHandler.Find(key)))
@@ -412,6 +415,9 @@ void Prototype::SettleResults() {
     DisposeHandler(Server::RequestCode::roundOver);
     DisposeHandler(Server::RequestCode::gameOver);
     if (pending) ResetTable();
+    // Statistics that never filled never told the hands, the boneyard and the holders that the
+    // round is over; the next deal needs them reset (else its tiles lie on each other).
+    if (pending || unfilled) UI::RoundOverView::RoundOver().Raise();
 }
 
 }  // namespace Tessary::Gameplay

@@ -147,6 +147,10 @@ void BuildResultPanels(GameObject* canvas, Tessary::Gameplay::Prototype* prototy
     auto* gameOver = table::GameOverPanel(panels, prototype);
     prototype->roundOverView = engine::Ptr<Tessary::UI::RoundOverView>(roundOver);
     prototype->gameOverView = engine::Ptr<Tessary::UI::GameOverView>(gameOver);
+    // The next round's request comes while the last one's statistics are still up: it lies above
+    // them, where the player can answer it.
+    if (auto* request = prototype->roundConfirmationView.Get()) request->GetGameObject().SetAsLastSibling();
+    if (auto* request = prototype->teamRoundConfirmationView.Get()) request->GetGameObject().SetAsLastSibling();
 }
 
 }  // namespace

@@ -250,8 +250,9 @@ protected:
         }
     }
 
-    // The mirror's lines after each move against the moves the server sent.
-    void OnHandled(const Seen& m) {
+    // The mirror's lines after each move against the moves the server sent (a test may watch
+    // more, calling this first).
+    virtual void OnHandled(const Seen& m) {
         actions.push_back(m.action);
         if (m.action == "error") ADD_FAILURE() << "the server answered error: " << m.data;
         if (m.action == "gameStart") {

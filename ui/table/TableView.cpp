@@ -78,7 +78,21 @@ void TableView::OnCreated() {
     });
 }
 
-void TableView::OnDestroyed() { endDrag.Disconnect(); }
+void TableView::OnDestroyed() {
+    endDrag.Disconnect();
+    // Laid views parked outside the table when it was cleared are still its own: they go with it,
+    // else a round whose statistics never threw them away leaves them in the scene. A thrown one
+    // goes when it lands.
+    for (const auto& pooled : tilesPool) {
+        TileView* view = pooled.Get();
+        if (!view) continue;
+        engine::GameObject& object = view->GetGameObject();
+        if (object.PendingDestroy() || RoundOverView::FlyingAway(object)) continue;
+        bool ownChild = false;
+        for (const engine::GameObject* o = object.Parent(); o && !ownChild; o = o->Parent()) ownChild = o == &GetGameObject();
+        if (!ownChild) engine::GameObject::Destroy(&object);
+    }
+}
 
 void TableView::FitTile(std::shared_ptr<::Server::Data::Tile> tile, Gameplay::GameSide gameSide, bool player,
                         int Playerid, bool useDelay, std::shared_ptr<::Server::Data::Tile> telephone) {
