@@ -138,6 +138,10 @@ protected:
             client.Send("gameProgress");
             ASSERT_TRUE(client.WaitFor("gamePrestart"));
         }
+        // Every later join reaches the client as an update of the waiting room; one it has not yet
+        // handled would show the waiting room again over the table's controls.
+        const std::size_t updates = guests.size() - joinFirst;
+        ASSERT_TRUE(RunUntil([&] { return SentToClient("gamePrestartUpdate") >= updates; })) << server.RecordJson();
         Seat(ownRoom ? PlayerId() : GUESTS[0].id);
         Common::Effects::Catalog::EffectsCatalog::CreateSystem();
         Engine().Step(0.02);
@@ -186,6 +190,13 @@ protected:
         for (const auto& e : server.Record())
             if (e.kind == "in" && e.action == action && static_cast<int>(e.client) == client) out.push_back(e.data);
         return out;
+    }
+    std::size_t SentToClient(const std::string& action) {
+        std::size_t count = 0;
+        int client = ClientSocket();
+        for (const auto& e : server.Record())
+            if (e.kind == "out" && e.action == action && static_cast<int>(e.client) == client) ++count;
+        return count;
     }
     int ClientSocket() {
         for (const auto& c : server.Clients())
