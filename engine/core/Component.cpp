@@ -5,10 +5,18 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
 Component::~Component() = default;
+
+std::uint32_t Component::NextKindBit() {
+    static int given = 0;
+    // More marked kinds than bits is a programming error no test run would miss.
+    if (given >= 32) std::abort();
+    return 1u << given++;
+}
 
 RectTransform& Component::Transform() const { return gameObject->Transform(); }
 

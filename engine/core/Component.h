@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Subscription.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -37,9 +38,21 @@ public:
     void StopAllRoutines();
     // Calls `work` after `seconds` of scaled time unless the component is destroyed first.
     TaskHandle Invoke(double seconds, std::function<void()> work);
+    // Whether the component is a T, for a base class T that marks its instances (MarkKind<T>()
+    // in its constructor): the passes that run every frame over every component test a flag
+    // rather than a dynamic_cast each.
+    template <typename T>
+    bool IsKind() const {
+        return (kinds & KindBit<T>()) != 0;
+    }
 
 protected:
     Component() = default;
+    // Marks this component as a T (called by T's constructor); see IsKind.
+    template <typename T>
+    void MarkKind() {
+        kinds |= KindBit<T>();
+    }
 
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
@@ -60,6 +73,13 @@ private:
     void RunStart();
     void RunUpdate();
     void RunFixedUpdate();
+    // One bit per marked base class, given out on first use.
+    template <typename T>
+    static std::uint32_t KindBit() {
+        static const std::uint32_t bit = NextKindBit();
+        return bit;
+    }
+    static std::uint32_t NextKindBit();
 
     GameObject* gameObject = nullptr;
     bool enabled = true;
@@ -67,8 +87,16 @@ private:
     bool live = false;
     bool started = false;
     bool destroyedCalled = false;
+    std::uint32_t kinds = 0;
     std::vector<Subscription> routines;
     std::vector<Subscription> invokes;
 };
+
+// `component` as a T when it is one (T a base class that marks its instances, see IsKind), else
+// null.
+template <typename T>
+T* KindCast(Component* component) {
+    return component && component->IsKind<T>() ? static_cast<T*>(component) : nullptr;
+}
 
 }  // namespace engine

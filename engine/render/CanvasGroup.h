@@ -11,6 +11,8 @@ class GameObject;
 // parents. Owned by its GameObject; main thread only.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { MarkKind<CanvasGroup>(); }
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -77,7 +77,7 @@ void CanvasRenderer::Record(const SceneManager& scenes, glm::ivec2 pixels) {
         if (node.alpha <= 0.0f) return false;
         const GameObject& object = *node.object;
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            auto* graphic = dynamic_cast<Graphic*>(object.ComponentAt(i));
+            auto* graphic = KindCast<Graphic>(object.ComponentAt(i));
             if (!graphic || !graphic->IsActiveAndEnabled()) continue;
             std::optional<PixelRect> clip;
             if (node.clip) {

@@ -59,12 +59,12 @@ private:
         node.alpha = parent.alpha;
         node.clip = parent.clip;
         node.raycastable = parent.raycastable;
-        if (auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        if (auto* group = Find<CanvasGroup>(object); group && group->Enabled()) {
             node.alpha = group->ignoreParentGroups ? group->alpha : node.alpha * group->alpha;
             node.raycastable = group->ignoreParentGroups ? group->blocksRaycasts : node.raycastable && group->blocksRaycasts;
         }
         if (!visit(static_cast<const CanvasNode&>(node))) return;
-        if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        if (auto* mask = Find<RectMask2D>(object); mask && mask->Enabled()) {
             Rect box = Bounds(node.world, node.rect);
             node.clip = node.clip ? node.clip->Intersect(box) : box;
         }
@@ -73,6 +73,14 @@ private:
     }
 
     static Rect Bounds(const glm::mat3& world, const Rect& rect);
+
+    // The object's first T (GetComponent without a dynamic_cast per component: T marks its kind).
+    template <typename T>
+    static T* Find(const GameObject& object) {
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+            if (T* found = KindCast<T>(object.ComponentAt(i))) return found;
+        return nullptr;
+    }
 };
 
 }  // namespace engine

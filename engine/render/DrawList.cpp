@@ -127,6 +127,18 @@ std::optional<PixelRect> Joined(const PixelRect& a, const PixelRect& b) {
 
 }  // namespace
 
+bool DrawList::Reaches(const Command& command, const PixelRect& area) const {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (std::uint32_t k = 0; k < command.vertexCount; ++k) {
+        lo = glm::min(lo, vertices[command.firstVertex + k].position);
+        hi = glm::max(hi, vertices[command.firstVertex + k].position);
+    }
+    // The same margin as an item's bounds: every pixel the draw can touch lies inside.
+    int x0 = static_cast<int>(std::floor(lo.x)) - 1, y0 = static_cast<int>(std::floor(lo.y)) - 1;
+    int x1 = static_cast<int>(std::ceil(hi.x)) + 1, y1 = static_cast<int>(std::ceil(hi.y)) + 1;
+    return PixelRect{x0, y0, x1 - x0, y1 - y0}.Overlaps(area);
+}
+
 void DrawList::OpaqueAreas(std::size_t index, RenderTarget& target, std::vector<PixelRect>& out) const {
     // A sliced panel paints its middle and edges as separate quads; joined they hide more.
     constexpr std::size_t MAX_PARTS = 16;
@@ -163,6 +175,9 @@ void DrawList::Replay(std::size_t index, RenderTarget& target, const std::option
     target.SetClip(limit);
     for (std::uint32_t k = 0; k < item.commandCount; ++k) {
         const Command& c = commands[item.firstCommand + k];
+        // A small damaged rectangle meets few of a panel's or a text's draws; the rest would
+        // only be clipped away by the target, one call each.
+        if (limit && !Reaches(c, *limit)) continue;
         std::span<const Vertex> v(&vertices[c.firstVertex], c.vertexCount);
         if (c.quad) {
             target.DrawQuad(c.sprite, v.first<4>());

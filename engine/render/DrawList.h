@@ -62,6 +62,8 @@ public:
 
 private:
     void Grow(std::span<const Vertex> added);
+    // Whether `command` can touch a pixel of `area`.
+    bool Reaches(const Command& command, const PixelRect& area) const;
 
     glm::ivec2 size{0, 0};
     std::vector<Vertex> vertices;

@@ -12,6 +12,8 @@ namespace engine {
 // Owned by its GameObject; main thread only.
 class Graphic : public Component {
 public:
+    Graphic() { MarkKind<Graphic>(); }
+
     // The graphic's colour (multiplies its picture).
     Color color = Color::White();
     // Whether the pointer can hit this graphic.

@@ -23,6 +23,8 @@ enum class ChildAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, Midd
 // thread only.
 class LayoutGroup : public Component, public ILayoutElement {
 public:
+    LayoutGroup() { MarkKind<LayoutGroup>(); }
+
     // Left, right, top, bottom.
     glm::vec4 padding{0.0f, 0.0f, 0.0f, 0.0f};
     ChildAlignment childAlignment = ChildAlignment::UpperLeft;
@@ -105,6 +107,8 @@ public:
 // Sizes its own object to its preferred (or least) size along the chosen axes.
 class ContentSizeFitter : public Component {
 public:
+    ContentSizeFitter() { MarkKind<ContentSizeFitter>(); }
+
     enum class Fit { Unconstrained, MinSize, PreferredSize };
     Fit horizontalFit = Fit::Unconstrained;
     Fit verticalFit = Fit::Unconstrained;

@@ -13,17 +13,17 @@ void Measure(GameObject& object, int axis) {
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
         if (GameObject* child = object.Child(i)) Measure(*child, axis);
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-        if (auto* group = dynamic_cast<LayoutGroup*>(object.ComponentAt(i)); group && group->IsActiveAndEnabled())
+        if (auto* group = KindCast<LayoutGroup>(object.ComponentAt(i)); group && group->IsActiveAndEnabled())
             group->Measure(axis);
 }
 
 void Arrange(GameObject& object, int axis) {
     if (!object.ActiveSelf() || !object.IsAlive()) return;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(object.ComponentAt(i)); fitter && fitter->IsActiveAndEnabled())
+        if (auto* fitter = KindCast<ContentSizeFitter>(object.ComponentAt(i)); fitter && fitter->IsActiveAndEnabled())
             fitter->Apply(axis);
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-        if (auto* group = dynamic_cast<LayoutGroup*>(object.ComponentAt(i)); group && group->IsActiveAndEnabled())
+        if (auto* group = KindCast<LayoutGroup>(object.ComponentAt(i)); group && group->IsActiveAndEnabled())
             group->Arrange(axis);
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
         if (GameObject* child = object.Child(i)) Arrange(*child, axis);

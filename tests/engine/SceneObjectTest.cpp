@@ -155,6 +155,33 @@ TEST_F(SceneObjectTest, ComponentSearchFollowsHierarchyOrderAndSkipsInactiveUnle
     trace = nullptr;
 }
 
+// Two base classes that mark their kind, a subclass of one, and a component of neither.
+class Drawn : public engine::Component {
+public:
+    Drawn() { MarkKind<Drawn>(); }
+};
+class DrawnLabel : public Drawn {};
+class Arranged : public engine::Component {
+public:
+    Arranged() { MarkKind<Arranged>(); }
+};
+class Plain : public engine::Component {};
+
+TEST_F(SceneObjectTest, KindCastFindsMarkedBaseClassesThroughSubclassesOnly) {
+    auto* object = engine::GameObject::Create("object");
+    engine::Component* drawn = object->AddComponent<Drawn>();
+    engine::Component* label = object->AddComponent<DrawnLabel>();
+    engine::Component* arranged = object->AddComponent<Arranged>();
+    engine::Component* plain = object->AddComponent<Plain>();
+    EXPECT_EQ(engine::KindCast<Drawn>(drawn), drawn);
+    EXPECT_EQ(engine::KindCast<Drawn>(label), dynamic_cast<Drawn*>(label));
+    EXPECT_EQ(engine::KindCast<Drawn>(arranged), nullptr);
+    EXPECT_EQ(engine::KindCast<Drawn>(plain), nullptr);
+    EXPECT_EQ(engine::KindCast<Arranged>(arranged), arranged);
+    EXPECT_EQ(engine::KindCast<Arranged>(label), nullptr);
+    EXPECT_EQ(engine::KindCast<Arranged>(nullptr), nullptr);
+}
+
 TEST_F(SceneObjectTest, SiblingOrderAndReparenting) {
     auto* a = engine::GameObject::Create("a");
     auto* b = engine::GameObject::Create("b");
