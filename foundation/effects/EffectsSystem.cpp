@@ -32,7 +32,13 @@ void EffectsSystem::OnDestroyed() {
         ContainerManager::Remove<EffectsSystem>();
 }
 
-void EffectsSystem::Play(const std::string& effectId) { PlayAtPosition(effectId, glm::vec3(0.0f), nullptr); }
+void EffectsSystem::Play(const std::string& effectId) {
+    // World (0, 0) is the screen's lower-left corner: a flourish played there would show half
+    // off-screen. Plays without a place go to the system's own pivot, which its scene puts where
+    // they belong.
+    glm::vec2 origin = Transform().Position();
+    PlayAtPosition(effectId, glm::vec3(origin, 0.0f), nullptr);
+}
 
 void EffectsSystem::PlayAtPosition(const std::string& effectId, glm::vec3 position, std::function<void()> onComplete) {
     PlayAtPosition(effectId, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), std::move(onComplete));

@@ -31,7 +31,7 @@ public:
     std::type_index ItemType() const override { return typeid(EffectsSystem); }
     void Dispose() override {}
 
-    // Plays `effectId` at the origin.
+    // Plays `effectId` at this system's own world position (its pivot), without rotation.
     void Play(const std::string& effectId);
     // Plays `effectId` at `position` without rotation.
     void PlayAtPosition(const std::string& effectId, glm::vec3 position, std::function<void()> onComplete);

@@ -102,6 +102,9 @@ engine::GameObject* EffectsCatalog::CreateSystem(engine::GameObject* parent) {
     // The entries go in before the component is created, which happens once the object is
     // active outside a scene build.
     auto* object = engine::GameObject::Create("EffectsSystem", parent);
+    // Plays without a place happen at the system's pivot: the middle of the parent, of the
+    // screen for a root.
+    object->Transform().Place({0.5f, 0.5f}, {0.0f, 0.0f});
     bool wasActive = object->ActiveSelf();
     object->SetActive(false);
     object->AddComponent<EffectsSystem>()->effects = Load();

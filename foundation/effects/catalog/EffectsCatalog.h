@@ -25,8 +25,9 @@ public:
     static std::vector<EffectData> Read(const std::string& json);
     // The template of one entry.
     static engine::Prefab Template(const EffectEntryRecord& entry);
-    // A new object named "EffectsSystem" under `parent` (a scene root without one) whose effects
-    // system holds the built-in entries.
+    // A new object named "EffectsSystem" under `parent` (a scene root without one), pivot at the
+    // middle of its parent (the screen's middle for a root), whose effects system holds the
+    // built-in entries.
     static engine::GameObject* CreateSystem(engine::GameObject* parent = nullptr);
 };
 

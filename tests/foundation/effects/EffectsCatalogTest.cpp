@@ -188,4 +188,37 @@ TEST_F(EffectsCatalogTest, TheWinnersBurstFillsTheMiddleAndLeavesNothingBehind) 
     engine::Screen::SetSize(1920, 1080);
 }
 
+// The result bursts, played without a place as the game plays them, show around the middle of
+// the screen at every window shape (world (0, 0) is the lower-left corner).
+TEST_F(EffectsCatalogTest, TheResultBurstsPlayedWithoutAPlaceShowAroundTheMiddle) {
+    auto* canvas = engine::Widgets::MakeCanvas("Table");
+    engine::Widgets::MakeImage(canvas, "Skin", "Table_1", {0, 0})->Transform().Stretch();
+    auto* system = System();
+    for (glm::ivec2 size : {glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+        engine::Screen::SetSize(size.x, size.y);
+        Runner().Step();
+        for (const char* id : {"won", "lose", "round_over"}) {
+            SCOPED_TRACE(std::to_string(size.x) + " " + id);
+            auto before = engine::Screenshot::Capture(Engine());
+            system->Play(id);
+            Runner().RunSeconds(0.1);
+            auto shown = engine::Screenshot::Capture(Engine());
+            double sumX = 0, sumY = 0;
+            int changed = 0;
+            for (int y = 0; y < size.y; y += 4)
+                for (int x = 0; x < size.x; x += 4)
+                    if (!(shown->PixelAt(x, y) == before->PixelAt(x, y))) {
+                        sumX += x;
+                        sumY += y;
+                        ++changed;
+                    }
+            ASSERT_GT(changed, 20);
+            EXPECT_NEAR(sumX / changed, size.x / 2.0, size.x * 0.05);
+            EXPECT_NEAR(sumY / changed, size.y / 2.0, size.y * 0.12);
+            Runner().RunSeconds(2.0);
+        }
+    }
+    engine::Screen::SetSize(1920, 1080);
+}
+
 }  // namespace

@@ -139,6 +139,22 @@ TEST_F(EffectsSystemTest, PlayingAgainRestartsTheWaitAndStopKeepsItOutOfThePool)
     EXPECT_EQ(system->PoolOf("probes")->Size(), 0);
 }
 
+// A play without a place happens where the system stands; a place given stays a world place.
+TEST_F(EffectsSystemTest, APlayWithoutAPlaceHappensAtTheSystemsOwnPosition) {
+    auto* system = MakeSystem({{"pass", 2, WithProbes({0.5f})}});
+    system->Transform().SetPosition({200, 100});
+    system->Play("pass");
+    auto* first = engine::GameObject::Find("Probes");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Transform().Position(), glm::vec2(200, 100));
+    system->PlayAtPosition("pass", {500, 300, 0}, nullptr);
+    int atPlace = 0;
+    for (auto* root : Scenes().ActiveScene()->Roots())
+        if (root->Name() == "Probes" && root->ActiveSelf() && root->Transform().Position() == glm::vec2(500, 300))
+            ++atPlace;
+    EXPECT_EQ(atPlace, 1);
+}
+
 TEST_F(EffectsSystemTest, UnknownAndEmptyIdsDoNothingAndNeverCallBack) {
     auto* system = MakeSystem({{"pass", 1, WithProbes({0.1f})}});
     int calls = 0;
