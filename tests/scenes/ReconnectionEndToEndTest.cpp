@@ -315,8 +315,11 @@ TEST_P(Reconnection, TheRebuiltTableIsTheOneLeftAndPlayGoesOn) {
             ExpectMoveAtOnce();
             break;
         case Moment::BetweenTurns: {
-            for (const auto& seat : Table()->usersView)
-                if (seat) EXPECT_FALSE(TimerShown(*seat)) << "no timer until the next turn starts";
+            for (const auto& seat : Table()->usersView) {
+                if (seat) {
+                    EXPECT_FALSE(TimerShown(*seat)) << "no timer until the next turn starts";
+                }
+            }
             EXPECT_EQ(Table()->ActionTimeLeft(), static_cast<float>(ACTION_TIME));
             // The gap's end at once: the next turn's timer runs.
             server.UpdateKnobs([](testserver::Knobs& k) { k.game.turnGapMs = 0; });
