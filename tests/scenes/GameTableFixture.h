@@ -13,6 +13,7 @@
 #include "server/data/Hand.h"
 #include "server/data/Player.h"
 #include "server/data/RoomData.h"
+#include "server/data/RoundOverData.h"
 #include "server/data/SpecialRules.h"
 #include "server/data/StartGameData.h"
 #include "server/data/StepData.h"
@@ -153,6 +154,17 @@ protected:
         return data;
     }
     static std::string Json(const std::shared_ptr<Server::Data::StartGameData>& data) {
+        return Common::Serialization::JsonSerializer::Serialize(data);
+    }
+    // roundOver of round 1 for these players: no winners, 10 points, 15 s to answer.
+    static std::string Result(const std::vector<SeatSpec>& seats, bool animation = true) {
+        Tessary::Server::RoundOverData data;
+        data.gameData = Game(seats);
+        data.winners = Common::Serialization::MakeArray<std::shared_ptr<Server::Data::Player>>();
+        data.round = 1;
+        data.score = 10;
+        data.remainTime = 15;
+        data.playAnimation = animation;
         return Common::Serialization::JsonSerializer::Serialize(data);
     }
     // gameStart for these players.

@@ -25,16 +25,6 @@ using testsupport::Shown;
 
 class RoundEnd : public testsupport::GameTableFixture {
 protected:
-    static std::string Result(const std::vector<SeatSpec>& seats, bool animation = true) {
-        Tessary::Server::RoundOverData data;
-        data.gameData = Game(seats);
-        data.winners = Common::Serialization::MakeArray<std::shared_ptr<Server::Data::Player>>();
-        data.round = 1;
-        data.score = 10;
-        data.remainTime = 15;
-        data.playAnimation = animation;
-        return JsonSerializer::Serialize(data);
-    }
     // Tile views of a round still in the scene: table and hand tiles that are no template and not
     // the statistics' own.
     static std::size_t LiveTileViews() {

@@ -9,7 +9,6 @@
 
 namespace {
 
-using Common::Serialization::JsonSerializer;
 using Tessary::Gameplay::GameSide;
 using Tessary::UI::RoundOverView;
 using testsupport::SeatSpec;
@@ -17,16 +16,6 @@ using testsupport::Shown;
 
 class SettledResults : public testsupport::GameTableFixture {
 protected:
-    static std::string Result(const std::vector<SeatSpec>& seats) {
-        Tessary::Server::RoundOverData data;
-        data.gameData = Game(seats);
-        data.winners = Common::Serialization::MakeArray<std::shared_ptr<Server::Data::Player>>();
-        data.round = 1;
-        data.score = 10;
-        data.remainTime = 15;
-        data.playAnimation = true;
-        return JsonSerializer::Serialize(data);
-    }
     // The laid views of the round's table that are still in the scene and not on their way out.
     static std::size_t Remaining(const std::vector<engine::Ptr<Tessary::UI::TileView>>& laid) {
         std::size_t count = 0;
