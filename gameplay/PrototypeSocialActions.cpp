@@ -19,9 +19,7 @@ using Container::ContainerManager;
 namespace {
 
 std::shared_ptr<Application::ApplicationManager> Manager() {
-    return ContainerManager::Contains<Application::ApplicationManager>()
-               ? ContainerManager::Get<Application::ApplicationManager>()
-               : nullptr;
+    return ContainerManager::Registered<Application::ApplicationManager>();
 }
 
 }  // namespace

@@ -18,11 +18,6 @@ namespace {
 
 using Container::ContainerManager;
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 struct State {
     int streak = 0;
     double lastRequest = 0;
@@ -64,7 +59,7 @@ void OnSceneLoaded(const std::string& scene) {
     if (scene != "Game") s.streak = 0;
     if (s.watchdogPaused) {
         s.watchdogPaused = false;
-        if (auto watchdog = Registered<ConnectionLostView>()) watchdog->EnableConnectionCheck();
+        if (auto watchdog = ContainerManager::Registered<ConnectionLostView>()) watchdog->EnableConnectionCheck();
     }
 }
 
@@ -89,7 +84,7 @@ void GiveUp() {
         s.quit();
         return;
     }
-    if (auto server = Registered<Server::ServerBase>()) server->LeaveRoom();
+    if (auto server = ContainerManager::Registered<Server::ServerBase>()) server->LeaveRoom();
     ScenesLoader::LoadScene(ApplicationScenes::MainMenu, LoadingType::Default, true);
 }
 
@@ -116,7 +111,7 @@ void GameSceneRecovery::Request() {
     }
     // Waiting gives the server time; meanwhile the table hears nothing and the overlay covers it.
     if (s.unsubscribe) s.unsubscribe();
-    if (auto overlay = Registered<SceneLoadingView>()) overlay->Show(LoadingType::Default);
+    if (auto overlay = ContainerManager::Registered<SceneLoadingView>()) overlay->Show(LoadingType::Default);
     double seconds = FirstWait() * std::pow(2.0, s.streak - RELOADS_AT_ONCE - 1);
     if (auto* engine = engine::Engine::Current())
         s.wait = engine->GetScheduler().After(seconds, [] { Reload(); }, engine::Clock::Real);
@@ -124,7 +119,7 @@ void GameSceneRecovery::Request() {
 
 void GameSceneRecovery::PauseWatchdogUntilNextScene() {
     ListenToSceneLoads();
-    if (auto watchdog = Registered<ConnectionLostView>()) watchdog->DisableConnectionCheck();
+    if (auto watchdog = ContainerManager::Registered<ConnectionLostView>()) watchdog->DisableConnectionCheck();
     Current().watchdogPaused = true;
 }
 

@@ -21,11 +21,6 @@ using Container::ContainerManager;
 namespace {
 
 // The service registered under T, or null (without the container's error line).
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 }  // namespace
 
 ConnectionLostView* ConnectionLostView::Create(engine::GameObject* parent) {
@@ -62,7 +57,7 @@ void ConnectionLostView::OnCreated() {
 
 void ConnectionLostView::OnDestroyed() {
     DisableConnectionCheck();
-    if (Registered<ConnectionLostView>().get() == this) ContainerManager::Remove<ConnectionLostView>();
+    if (ContainerManager::Registered<ConnectionLostView>().get() == this) ContainerManager::Remove<ConnectionLostView>();
     BaseViewer::OnDestroyed();
 }
 
@@ -73,7 +68,7 @@ void ConnectionLostView::EnableConnectionCheck() {
         disposable = engine->GetScheduler().After(FIRST_CHECK_SECONDS, [this] { CheckConnection(); }, engine::Clock::Real);
     if (auto old = listenedServer.lock()) old->MessageGot.Remove(this, &ConnectionLostView::OnMessageGot);
     listenedServer.reset();
-    if (auto server = Registered<Server::ServerBase>()) {
+    if (auto server = ContainerManager::Registered<Server::ServerBase>()) {
         server->MessageGot.Remove(this, &ConnectionLostView::OnMessageGot);
         server->MessageGot.Add(this, &ConnectionLostView::OnMessageGot);
         listenedServer = server;
@@ -83,7 +78,7 @@ void ConnectionLostView::EnableConnectionCheck() {
 void ConnectionLostView::DisableConnectionCheck() {
     if (auto server = listenedServer.lock()) server->MessageGot.Remove(this, &ConnectionLostView::OnMessageGot);
     listenedServer.reset();
-    if (auto server = Registered<Server::ServerBase>()) server->MessageGot.Remove(this, &ConnectionLostView::OnMessageGot);
+    if (auto server = ContainerManager::Registered<Server::ServerBase>()) server->MessageGot.Remove(this, &ConnectionLostView::OnMessageGot);
     disposable.Cancel();
 }
 
@@ -95,7 +90,7 @@ void ConnectionLostView::CheckConnection() {
         return;
     }
     ++sended;
-    if (auto server = Registered<Server::ServerBase>()) server->Send(Server::RequestCode::ping, "");
+    if (auto server = ContainerManager::Registered<Server::ServerBase>()) server->Send(Server::RequestCode::ping, "");
     if (auto* engine = engine::Engine::Current())
         disposable = engine->GetScheduler().After(CHECK_INTERVAL_SECONDS, [this] { CheckConnection(); }, engine::Clock::Real);
 }
@@ -127,10 +122,10 @@ void ConnectionLostView::OnLogMessage(engine::LogLevel level, const std::string&
 }
 
 void ConnectionLostView::OnQuitButtonClicked() {
-    auto overlay = Registered<SceneLoadingView>();
-    auto updateChecker = Registered<UpdateCheckerView>();
-    auto server = Registered<Server::ServerBase>();
-    auto applicationManager = Registered<ApplicationManager>();
+    auto overlay = ContainerManager::Registered<SceneLoadingView>();
+    auto updateChecker = ContainerManager::Registered<UpdateCheckerView>();
+    auto server = ContainerManager::Registered<Server::ServerBase>();
+    auto applicationManager = ContainerManager::Registered<ApplicationManager>();
 
     ContainerManager::Clear();
 

@@ -12,12 +12,6 @@
 namespace Tessary::Application {
 namespace {
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    using Container::ContainerManager;
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 }  // namespace
 
 void InstallShellHooks() {
@@ -25,18 +19,18 @@ void InstallShellHooks() {
         ScenesLoader::LoadScene(ApplicationScenes::Game, LoadingType::Default, true);
     };
     Server::GoConnector::ShowConnectionLost() = [] {
-        if (auto screen = Registered<ConnectionLostView>()) screen->Show();
+        if (auto screen = Container::ContainerManager::Registered<ConnectionLostView>()) screen->Show();
     };
     using Install::States::AuthorizationState;
     AuthorizationState::ShowLoadingOverlay() = [] {
-        if (auto overlay = Registered<SceneLoadingView>()) overlay->Show(LoadingType::Default);
+        if (auto overlay = Container::ContainerManager::Registered<SceneLoadingView>()) overlay->Show(LoadingType::Default);
     };
     AuthorizationState::HideLoadingOverlay() = [] {
-        if (auto overlay = Registered<SceneLoadingView>()) overlay->Hide();
+        if (auto overlay = Container::ContainerManager::Registered<SceneLoadingView>()) overlay->Hide();
     };
     // Sound effects follow the player's settings; without an application manager, the defaults.
     Common::Effects::SoundSettings::Provider() = [] {
-        auto manager = Registered<ApplicationManager>();
+        auto manager = Container::ContainerManager::Registered<ApplicationManager>();
         auto settings = manager && manager->ApplicationSettings() ? manager->ApplicationSettings()
                                                                   : std::make_shared<ApplicationSettings>();
         return Common::Effects::SoundSettings::Reader([settings] { return settings->IsSoundsOn; });

@@ -63,6 +63,12 @@ public:
         return std::dynamic_pointer_cast<T>(*found);
     }
 
+    // The object filed under T, or null when nothing is (quietly: for services that may be absent).
+    template <typename T>
+    static std::shared_ptr<T> Registered() {
+        return Contains<T>() ? Get<T>() : nullptr;
+    }
+
     // Whether something is filed under this run-time type.
     static bool Contains(std::type_index type) { return Find(type) != nullptr; }
     template <typename T>

@@ -21,11 +21,6 @@ namespace {
 using Container::ContainerManager;
 using ::Server::Data::Player;
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 void SetActive(engine::Ptr<engine::Button>& button, bool active) {
     if (engine::Button* b = button.Get()) b->GetGameObject().SetActive(active);
 }
@@ -92,7 +87,7 @@ void GameOverView::Show(std::shared_ptr<GameOverViewData> data) {
     if (engine::GameObject* notice = userLeaveView.Get()) notice->SetActive(false);
     BaseTargetViewer::Show(data);
     if (engine::Text* header = gameOverText.Get()) header->SetText(HeaderText(data->YouWon ? youWonKey : youLoseKey));
-    if (auto effects = Registered<Common::Effects::EffectsSystem>(); effects && reward.playAnimation)
+    if (auto effects = ContainerManager::Registered<Common::Effects::EffectsSystem>(); effects && reward.playAnimation)
         effects->Play(data->YouWon ? "won" : "lose");
     ShowRows(*data);
     disposable.Cancel();
@@ -122,7 +117,7 @@ void GameOverView::ShowRows(const GameOverViewData& data) {
 }
 
 void GameOverView::ShowButtons(const GameOverViewData& data) {
-    auto manager = Registered<Application::ApplicationManager>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
     // A new game over starts with every button usable; only what this result rules out is not.
     SetInteractable(rematchButton, true);
     SetInteractable(privateRematchButton, true);
@@ -182,7 +177,7 @@ void GameOverView::OnDestroyed() {
 }
 
 void GameOverView::OnUserLeave() {
-    auto manager = Registered<Application::ApplicationManager>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
     const bool open = ObjectToHide() && ObjectToHide()->ActiveInHierarchy();
     if (!open || (manager && manager->PrivateRoom)) return;
     if (engine::Text* text = timerText.Get()) text->SetText(ZeroScore);
@@ -198,9 +193,9 @@ void GameOverView::OnPrivateRematchButtonClicked() { SendAndReload(Server::Reque
 void GameOverView::OnGameSettings() { SendAndReload(Server::RequestCode::gamePrestart); }
 
 void GameOverView::SendAndReload(Server::RequestCode code) {
-    if (auto server = Registered<Server::ServerBase>()) server->Send(code, "");
+    if (auto server = ContainerManager::Registered<Server::ServerBase>()) server->Send(code, "");
     Hide();
-    auto manager = Registered<Application::ApplicationManager>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
     const bool publicMultiplayer = manager && manager->IsMultiplayer && !manager->PrivateRoom;
     Application::ScenesLoader::LoadScene(Application::ApplicationScenes::Game,
                                          publicMultiplayer ? Application::LoadingType::GameScene

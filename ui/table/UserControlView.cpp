@@ -18,9 +18,7 @@ using Popups::WarningPopup::PopupModel;
 namespace {
 
 std::shared_ptr<Application::ApplicationManager> Manager() {
-    return ContainerManager::Contains<Application::ApplicationManager>()
-               ? ContainerManager::Get<Application::ApplicationManager>()
-               : nullptr;
+    return ContainerManager::Registered<Application::ApplicationManager>();
 }
 
 std::shared_ptr<PopupModel> Question(const char* title, const char* body) {

@@ -20,11 +20,6 @@ using Container::ContainerManager;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 void SetShown(const engine::Ptr<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
@@ -38,7 +33,7 @@ void SetText(const engine::Ptr<engine::Text>& text, const std::string& value) {
 void AccountView::Show() {
     BaseViewer::Show();
     SetShown(deleteConfirmation, false);
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     if (!manager) return;
     const auto& account = manager->PlayerAccount();
     SetText(userNmame, account->PlayerName());
@@ -56,14 +51,14 @@ void AccountView::Show() {
 }
 
 void AccountView::OnAuthentificateButtonClicked() {
-    if (!Registered<ApplicationManager>()) return;
-    if (auto overlay = Registered<Application::SceneLoadingView>()) overlay->Hide();
+    if (!ContainerManager::Registered<ApplicationManager>()) return;
+    if (auto overlay = ContainerManager::Registered<Application::SceneLoadingView>()) overlay->Hide();
     auto state = std::make_shared<AuthorizationState>([](AuthorizationState&, const std::string& error) {
         // A refused sign-in is routine: the panel shows the reason.
         engine::Log::Warning(error);
     });
     authorizationData = std::make_shared<AuthorizationViewData>(state);
-    if (auto displayer = Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
+    if (auto displayer = ContainerManager::Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
     signedIn = AuthorizationState::StateCompleteGlobal().Add(this, &AccountView::OnSignedIn);
     state->OnEnterState();
 }
@@ -72,7 +67,7 @@ void AccountView::OnAuthentificateButtonClicked() {
 // connection that reopens with the new account's token, so the replies are that account's.
 void AccountView::OnSignedIn() {
     signedIn.Disconnect();
-    auto server = Registered<Server::ServerBase>();
+    auto server = ContainerManager::Registered<Server::ServerBase>();
     if (!server) return;
     server->Send(Server::RequestCode::purchasesRequest, "");
     Common::Economics::EconomicsHelper::UpdateCurrency();

@@ -53,14 +53,9 @@ namespace {
 constexpr const char* ACTIVE_TABLE_KEY = "Active_Table";
 constexpr const char* ACTIVE_TILE_KEY = "Active_Tile";
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 // The advert manager when screens may ask for its adverts.
 std::shared_ptr<AdvertisementManager> AvailableAdverts() {
-    auto adverts = Registered<AdvertisementManager>();
+    auto adverts = ContainerManager::Registered<AdvertisementManager>();
     return adverts && adverts->IsAvailable() ? adverts : nullptr;
 }
 
@@ -70,11 +65,11 @@ void HideAdverts(AdvertisementManager& adverts) {
 }
 
 void ShowOverlay(LoadingType type) {
-    if (auto overlay = Registered<SceneLoadingView>()) overlay->Show(type);
+    if (auto overlay = ContainerManager::Registered<SceneLoadingView>()) overlay->Show(type);
 }
 
 void HideOverlay() {
-    if (auto overlay = Registered<SceneLoadingView>()) overlay->Hide();
+    if (auto overlay = ContainerManager::Registered<SceneLoadingView>()) overlay->Hide();
 }
 
 engine::Scheduler* MainScheduler() {
@@ -102,7 +97,7 @@ void MainMenuView::OnCreated() {
     if (SingleplayerSettingsView* singleplayer = singleplayerSettingsView.Get())
         singleplayerSubmitted = singleplayer->Submitted.Add(submitted);
     if (RoomsView* rooms = roomsView.Get()) roomChoosen = rooms->RoomChoosen.Add(submitted);
-    if (auto server = Registered<ServerBase>()) {
+    if (auto server = ContainerManager::Registered<ServerBase>()) {
         joinFailed = server->RoomJoinFailed.Add(this, &MainMenuView::OnJoinRoomFailed);
         joined = server->RoomJoined.Add(this, &MainMenuView::OnRoomJoined);
         messageGot = server->MessageGot.Add(
@@ -143,7 +138,7 @@ void MainMenuView::OnSingleBackClicked() {
 }
 
 void MainMenuView::OnMultiplayerButtonClicked() {
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     if (!manager) return;
     if (manager->PlayerAccount()->Authenticated) {
         if (MultiplayerSettingsView* multiplayer = multiplayerSettingsView.Get()) multiplayer->Show();
@@ -155,7 +150,7 @@ void MainMenuView::OnMultiplayerButtonClicked() {
         if (engine::Text* text = errorText.Get()) text->SetText(error);
     });
     authorizationData = std::make_shared<AuthorizationViewData>(state);
-    if (auto displayer = Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
+    if (auto displayer = ContainerManager::Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
     signedIn = AuthorizationState::StateCompleteGlobal().Add(this, &MainMenuView::OnSignedIn);
     state->OnEnterState();
 }
@@ -167,8 +162,8 @@ void MainMenuView::OnSignedIn() {
     EconomicsHelper::UpdateCurrency();
     if (MultiplayerSettingsView* multiplayer = multiplayerSettingsView.Get()) multiplayer->Show();
     HideOverlay();
-    if (auto displayer = Registered<Common::GUI::IDisplayer>()) displayer->HideTarget(authorizationData);
-    if (auto server = Registered<ServerBase>()) server->Send(RequestCode::purchasesRequest, "");
+    if (auto displayer = ContainerManager::Registered<Common::GUI::IDisplayer>()) displayer->HideTarget(authorizationData);
+    if (auto server = ContainerManager::Registered<ServerBase>()) server->Send(RequestCode::purchasesRequest, "");
 }
 
 void MainMenuView::OnMultiPlayerBackClicked() {
@@ -185,7 +180,7 @@ void MainMenuView::OnMultiPlayerBackClicked() {
 void MainMenuView::OnRoomSettingsSubmitted(const std::shared_ptr<Data::RoomData>& roomData, bool forceCreate) {
     CancelJoin();
     ShowOverlay(LoadingType::Default);
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     if (auto adverts = AvailableAdverts(); adverts && manager && !manager->PrivateRoom) {
         if (auto banner = adverts->GetAdvertisement(AdvertisementPlaces::DefaultBanner)) {
             std::weak_ptr<Application::AdvertisementBase> loaded = banner;
@@ -200,14 +195,14 @@ void MainMenuView::OnRoomSettingsSubmitted(const std::shared_ptr<Data::RoomData>
 
 void MainMenuView::Join(const std::shared_ptr<Data::RoomData>& roomData, bool forceCreate) {
     CancelJoin();
-    if (auto adverts = Registered<AdvertisementManager>())
+    if (auto adverts = ContainerManager::Registered<AdvertisementManager>())
         if (auto advert = adverts->GetAdvertisement(AdvertisementPlaces::Every3rdDeath)) {
             advert->OnAdFailedToLoad = nullptr;
             advert->OnAdClosed = nullptr;
             advert->OnAdRewarded = nullptr;
         }
-    auto server = Registered<ServerBase>();
-    auto manager = Registered<ApplicationManager>();
+    auto server = ContainerManager::Registered<ServerBase>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     if (!server || !manager || !roomData) return;
     const auto& account = manager->PlayerAccount();
     auto user = std::make_shared<Data::User>();
@@ -234,8 +229,8 @@ void MainMenuView::CancelJoin() {
 
 void MainMenuView::OnTimeOut() {
     CancelJoin();
-    if (auto adverts = Registered<AdvertisementManager>()) HideAdverts(*adverts);
-    if (auto server = Registered<ServerBase>()) {
+    if (auto adverts = ContainerManager::Registered<AdvertisementManager>()) HideAdverts(*adverts);
+    if (auto server = ContainerManager::Registered<ServerBase>()) {
         server->LeaveRoom();
         server->Disconnect();
     }
@@ -247,7 +242,7 @@ void MainMenuView::OnRoomJoined() { OnGameStart(); }
 void MainMenuView::OnGameStart() {
     CancelJoin();
     UnsubscribeServer();
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     bool publicMultiplayer = manager && manager->IsMultiplayer && !manager->PrivateRoom;
     ScenesLoader::LoadScene(ApplicationScenes::Game, publicMultiplayer ? LoadingType::GameScene : LoadingType::Default, true);
 }
@@ -256,7 +251,7 @@ void MainMenuView::OnGameStart() {
 // disconnect a player who is back in the menu).
 void MainMenuView::RefuseJoin() {
     CancelJoin();
-    if (auto adverts = Registered<AdvertisementManager>()) HideAdverts(*adverts);
+    if (auto adverts = ContainerManager::Registered<AdvertisementManager>()) HideAdverts(*adverts);
 }
 
 void MainMenuView::OnJoinRoomFailed(const std::string& error) {
@@ -294,7 +289,7 @@ void MainMenuView::OnPurchasesGot(const std::string& data) {
     if (!data.empty()) {
         auto purchases = JsonSerializer::Deserialize<Common::Serialization::List<std::string>>(data);
         if (!purchases) purchases = Common::Serialization::MakeList<std::string>();
-        if (auto manager = Registered<ApplicationManager>()) manager->PlayerAccount()->Purchases = purchases;
+        if (auto manager = ContainerManager::Registered<ApplicationManager>()) manager->PlayerAccount()->Purchases = purchases;
         UpdateMenu();
     }
     // The reply also ends the wait of a skin bought in the store: listed, it goes in use.
@@ -318,7 +313,7 @@ void MainMenuView::OnErrorGot(const std::string& error) {
 // ---- the support chat ----
 
 bool MainMenuView::SignedIn() const {
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     return manager && manager->PlayerAccount()->Authenticated;
 }
 
@@ -353,21 +348,21 @@ void MainMenuView::OnMessageGot() {
 // ---- sign-out and deletion ----
 
 void MainMenuView::OnLogoutButtonClicked() {
-    if (!Registered<ApplicationManager>()) return;
+    if (!ContainerManager::Registered<ApplicationManager>()) return;
     SignOut(true);
 }
 
 void MainMenuView::OnDeleteButtonClicked() {
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     if (!manager) return;
     Data::User user;
     user.id = manager->PlayerAccount()->PlayerId();
-    if (auto server = Registered<ServerBase>()) server->Send(RequestCode::deleteUser, JsonSerializer::Serialize(user));
+    if (auto server = ContainerManager::Registered<ServerBase>()) server->Send(RequestCode::deleteUser, JsonSerializer::Serialize(user));
     SignOut(false);
 }
 
 void MainMenuView::SignOut(bool logoutUser) {
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     const auto& account = manager->PlayerAccount();
     SaverAndLoader::Save(AuthorizationState::IS_LOGGED_KEY, 0);
     if (!platform::SecureStore::Current()->Delete(AuthorizationState::USER_PASSWORD_KEY))
@@ -376,7 +371,7 @@ void MainMenuView::SignOut(bool logoutUser) {
     account->Authenticated = false;
     account->SetCurrency(CurrencyCode::coins, 0);
     account->SetCurrency(CurrencyCode::RM, 0);
-    auto server = Registered<ServerBase>();
+    auto server = ContainerManager::Registered<ServerBase>();
     if (logoutUser && server) server->Send(RequestCode::logoutUser, std::to_string(account->PlayerId()));
     account->SetPlayerId(0);
     account->SetPlayerName("Guest");
@@ -387,9 +382,9 @@ void MainMenuView::SignOut(bool logoutUser) {
 
     // Only the four screens and the link outlive a sign-out: the account's manager goes with the
     // rest, so no e-mail, purchases or token survive into the next start-up run.
-    auto overlay = Registered<SceneLoadingView>();
-    auto connectionLost = Registered<Application::ConnectionLostView>();
-    auto updateChecker = Registered<Application::UpdateCheckerView>();
+    auto overlay = ContainerManager::Registered<SceneLoadingView>();
+    auto connectionLost = ContainerManager::Registered<Application::ConnectionLostView>();
+    auto updateChecker = ContainerManager::Registered<Application::UpdateCheckerView>();
     CancelJoin();
     UnsubscribeServer();
     ContainerManager::Clear();

@@ -24,13 +24,8 @@ namespace json = Common::Serialization;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 void HideOverlay() {
-    if (auto overlay = Registered<Application::SceneLoadingView>()) overlay->Hide();
+    if (auto overlay = ContainerManager::Registered<Application::SceneLoadingView>()) overlay->Hide();
 }
 
 }  // namespace
@@ -52,7 +47,7 @@ void StatisticsView::OnDestroyed() {
 std::shared_ptr<Server::ServerBase> StatisticsView::StatisticsServer() const {
     if (OfflineServer::OfflineServerManager* offline = offlineServerManager.Get()) return offline->StatisticsServer();
     if (OfflineServer::OfflineServerManager::STATS_SOURCE() == OfflineServer::StatsSource::offline) return nullptr;
-    return Registered<Server::ServerBase>();
+    return ContainerManager::Registered<Server::ServerBase>();
 }
 
 void StatisticsView::Subscribe() {
@@ -64,14 +59,14 @@ void StatisticsView::Subscribe() {
 }
 
 int StatisticsView::OwnPlayerId() const {
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     return manager ? manager->PlayerAccount()->PlayerId() : 0;
 }
 
 // ---- opening the page ----
 
 void StatisticsView::Show() {
-    auto manager = Registered<ApplicationManager>();
+    auto manager = ContainerManager::Registered<ApplicationManager>();
     if (!manager) return;
     if (manager->PlayerAccount()->Authenticated) {
         OpenPage();
@@ -83,7 +78,7 @@ void StatisticsView::Show() {
         engine::Log::Warning(error);
     });
     authorizationData = std::make_shared<AuthorizationViewData>(state);
-    if (auto displayer = Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
+    if (auto displayer = ContainerManager::Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
     signedIn = AuthorizationState::StateCompleteGlobal().Add(this, &StatisticsView::OnSignedIn);
     state->OnEnterState();
 }
@@ -102,8 +97,8 @@ void StatisticsView::OnSignedIn() {
     signedIn.Disconnect();
     OpenPage();
     HideOverlay();
-    if (auto displayer = Registered<Common::GUI::IDisplayer>()) displayer->HideTarget(authorizationData);
-    if (auto server = Registered<Server::ServerBase>()) server->Send(Server::RequestCode::purchasesRequest, "");
+    if (auto displayer = ContainerManager::Registered<Common::GUI::IDisplayer>()) displayer->HideTarget(authorizationData);
+    if (auto server = ContainerManager::Registered<Server::ServerBase>()) server->Send(Server::RequestCode::purchasesRequest, "");
 }
 
 // ---- the requests ----

@@ -19,11 +19,6 @@ using Container::ContainerManager;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 void SetShown(const engine::Ptr<engine::GameObject>& section, bool shown) {
     if (engine::GameObject* o = section.Get()) o->SetActive(shown);
 }
@@ -48,7 +43,7 @@ void SkinButton::Init(std::string id, int coins, std::function<void()> updated) 
 
 bool SkinButton::Owned() const {
     if (skinId == Store::StoreKeys::DEFAULT_SKIN) return true;
-    auto manager = Registered<Application::ApplicationManager>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
     if (!manager) return false;
     const auto& purchases = manager->PlayerAccount()->Purchases;
     return purchases && std::find(purchases->begin(), purchases->end(), ProductId()) != purchases->end();
@@ -71,8 +66,8 @@ void SkinButton::UpdateButton() {
 }
 
 void SkinButton::OnBuyButtonClicked() {
-    auto manager = Registered<Application::ApplicationManager>();
-    auto server = Registered<Server::ServerBase>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
+    auto server = ContainerManager::Registered<Server::ServerBase>();
     // Skins are sold by the server only: without it nothing is bought, nor given.
     if (!manager || !server || skinId.empty()) return;
     if (purchase && purchase->Waiting()) return;

@@ -19,13 +19,8 @@ using Container::ContainerManager;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 void HideOverlay() {
-    if (auto overlay = Registered<Application::SceneLoadingView>()) overlay->Hide();
+    if (auto overlay = ContainerManager::Registered<Application::SceneLoadingView>()) overlay->Hide();
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ void StoreView::OnDestroyed() {
 }
 
 void StoreView::Show() {
-    auto manager = Registered<Application::ApplicationManager>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
     if (manager && !manager->PlayerAccount()->Authenticated) {
         HideOverlay();
         auto state = std::make_shared<AuthorizationState>([](AuthorizationState&, const std::string& error) {
@@ -55,7 +50,7 @@ void StoreView::Show() {
         authorizationData = std::make_shared<AuthorizationViewData>(state);
         signedIn = AuthorizationState::StateCompleteGlobal().Add(this, &StoreView::OnSignedIn);
         state->OnEnterState();
-        if (auto displayer = Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
+        if (auto displayer = ContainerManager::Registered<Common::GUI::IDisplayer>()) displayer->Display(authorizationData);
         return;
     }
     BaseViewer::Show();
@@ -70,8 +65,8 @@ void StoreView::OnSignedIn() {
     signedIn.Disconnect();
     BaseViewer::Show();
     HideOverlay();
-    if (auto displayer = Registered<Common::GUI::IDisplayer>()) displayer->HideTarget(authorizationData);
-    if (auto server = Registered<Server::ServerBase>()) server->Send(Server::RequestCode::purchasesRequest, "");
+    if (auto displayer = ContainerManager::Registered<Common::GUI::IDisplayer>()) displayer->HideTarget(authorizationData);
+    if (auto server = ContainerManager::Registered<Server::ServerBase>()) server->Send(Server::RequestCode::purchasesRequest, "");
 }
 
 void StoreView::SetActiveSection(Common::GUI::BaseViewer* view) {

@@ -45,13 +45,8 @@ void SetActive(const engine::Ptr<engine::GameObject>& object, bool active) {
     if (auto* o = object.Get()) o->SetActive(active);
 }
 
-template <typename T>
-std::shared_ptr<T> Registered() {
-    return ContainerManager::Contains<T>() ? ContainerManager::Get<T>() : nullptr;
-}
-
 bool InPrivateWaitingRoom() {
-    auto manager = Registered<Application::ApplicationManager>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
     return Gameplay::Prototype::GameState() == Gameplay::GameState::PreGame && manager && manager->PrivateRoom;
 }
 
@@ -90,7 +85,7 @@ void PrebattleView::OnDestroyed() {
 // ---- who may edit ----
 
 bool PrebattleView::IsManager(int roomManager) const {
-    auto manager = Registered<Application::ApplicationManager>();
+    auto manager = ContainerManager::Registered<Application::ApplicationManager>();
     return manager && manager->PlayerAccount() && manager->PlayerAccount()->PlayerId() == roomManager;
 }
 
