@@ -71,7 +71,8 @@ void RunFrames(engine::Engine& engine, engine::WindowRunner* window, const AppSe
             window->WaitForNextFrame(now + frame);
         } else {
             engine.Step(seconds);
-            pause.SleepUntil(now + frame);
+            // A scene load asked for this frame applies in the next one: no need to wait for it.
+            if (!engine.Scenes().LoadPending()) pause.SleepUntil(now + frame);
         }
     }
 }

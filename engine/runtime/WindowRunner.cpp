@@ -181,6 +181,9 @@ bool WindowRunner::Idle() const {
 
 void WindowRunner::WaitForNextFrame(std::chrono::steady_clock::time_point next) {
     using clock = std::chrono::steady_clock;
+    // A scene load asked for this frame applies in the next one; waiting out the frame first
+    // would only delay it.
+    if (engine.Scenes().LoadPending()) return;
     if (!Idle()) {
         pause->SleepUntil(next);
         return;

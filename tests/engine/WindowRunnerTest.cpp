@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Screen.h"
@@ -8,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -82,6 +84,20 @@ TEST_F(WindowRunnerTest, AnEscapeTheGameAnswersGoesToTheGameAndClosingTheWindowQ
     EXPECT_FALSE(runner.RunFrame(1.0 / 60));
     EXPECT_TRUE(Engine().QuitRequested());
     EXPECT_EQ(runner.Run(5), 0) << "a run after quitting ends at once";
+}
+
+TEST_F(WindowRunnerTest, AFrameThatAsksForASceneLoadDoesNotWaitOutItsFrameTime) {
+    Engine().Scenes().Register("Next", [](engine::Scene&) { engine::GameObject::Create("next"); });
+    engine::WindowRunner runner(Engine(), {"test", 640, 360});
+    ASSERT_TRUE(runner.Open());
+    EXPECT_TRUE(runner.RunFrame(1.0 / 60));
+    Engine().Scenes().LoadSceneAsync("Next");
+    auto start = std::chrono::steady_clock::now();
+    runner.WaitForNextFrame(start + std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+        << "the load applies in the next frame, which may start at once";
+    EXPECT_TRUE(runner.RunFrame(1.0 / 60));
+    EXPECT_EQ(Engine().Scenes().ActiveSceneName(), "Next");
 }
 
 }  // namespace

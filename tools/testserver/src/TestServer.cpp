@@ -42,6 +42,10 @@ void TestServer::Impl::OnAccepted(tcp::socket socket, int kind) {
         return;
     }
     ++open;
+    // A reply goes out as several writes (TLS records, a header and its body); with Nagle's rule
+    // the later ones wait for the client's delayed acknowledgement, about 40 ms a request.
+    boost::system::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
     if (kind == KIND_TLS || kind == KIND_ADMIN) {
         StartHttp(*this, std::move(socket), open, kind == KIND_TLS);
     } else {
