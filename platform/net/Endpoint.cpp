@@ -101,8 +101,9 @@ std::optional<HttpAddress> ParseHttpUrl(const std::string& url) {
     auto endpoint = SplitHostPort(rest.substr(0, end), address.tls ? "443" : "80");
     if (!endpoint) return std::nullopt;
     address.endpoint = *endpoint;
-    address.target = end == std::string::npos ? "/" : rest.substr(end);
-    if (address.target.front() == '?') address.target.insert(0, "/");
+    // A query straight after the host asks for the root.
+    if (end == std::string::npos || rest[end] == '?') address.target.push_back('/');
+    if (end != std::string::npos) address.target.append(rest, end, std::string::npos);
     // Such a byte would end the request line early.
     bool clean = std::none_of(address.target.begin(), address.target.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
     if (!clean) return std::nullopt;
