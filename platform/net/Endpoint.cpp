@@ -19,6 +19,21 @@ bool IsHostText(const std::string& host) {
     });
 }
 
+// The host as it goes into a Host header: an IPv6 address in brackets, the port unless it is the
+// scheme's default.
+std::string HostHeaderOf(const Endpoint& endpoint, const std::string& defaultPort) {
+    std::string host = endpoint.host.find(':') != std::string::npos ? "[" + endpoint.host + "]" : endpoint.host;
+    if (endpoint.port == defaultPort) return host;
+    return host + ":" + endpoint.port;
+}
+
+bool StartsWithScheme(const std::string& url, const std::string& scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Endpoint> SplitHostPort(const std::string& text, const std::string& defaultPort) {
@@ -51,11 +66,7 @@ std::optional<Endpoint> SplitHostPort(const std::string& text, const std::string
     return result;
 }
 
-std::string WssAddress::HostHeader() const {
-    std::string host = endpoint.host.find(':') != std::string::npos ? "[" + endpoint.host + "]" : endpoint.host;
-    if (endpoint.port == "443") return host;
-    return host + ":" + endpoint.port;
-}
+std::string WssAddress::HostHeader() const { return HostHeaderOf(endpoint, "443"); }
 
 std::optional<WssAddress> ParseWssUrl(const std::string& url) {
     const std::string scheme = "wss://";
@@ -68,6 +79,34 @@ std::optional<WssAddress> ParseWssUrl(const std::string& url) {
     WssAddress address;
     address.endpoint = *endpoint;
     address.target = slash == std::string::npos ? "/" : rest.substr(slash);
+    return address;
+}
+
+std::string HttpAddress::HostHeader() const { return HostHeaderOf(endpoint, tls ? "443" : "80"); }
+
+std::optional<HttpAddress> ParseHttpUrl(const std::string& url) {
+    HttpAddress address;
+    std::string rest;
+    if (StartsWithScheme(url, "https://")) {
+        address.tls = true;
+        rest = url.substr(8);
+    } else if (StartsWithScheme(url, "http://")) {
+        rest = url.substr(7);
+    } else {
+        return std::nullopt;
+    }
+    // The fragment belongs to the reader of the page and is never sent.
+    rest = rest.substr(0, rest.find('#'));
+    auto end = rest.find_first_of("/?");
+    auto endpoint = SplitHostPort(rest.substr(0, end), address.tls ? "443" : "80");
+    if (!endpoint) return std::nullopt;
+    address.endpoint = *endpoint;
+    // A query straight after the host asks for the root.
+    if (end == std::string::npos || rest[end] == '?') address.target.push_back('/');
+    if (end != std::string::npos) address.target.append(rest, end, std::string::npos);
+    // Such a byte would end the request line early.
+    bool clean = std::none_of(address.target.begin(), address.target.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+    if (!clean) return std::nullopt;
     return address;
 }
 

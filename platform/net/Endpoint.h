@@ -26,4 +26,17 @@ struct WssAddress {
 // Reads a "wss://" address; empty for any other scheme or a malformed host.
 std::optional<WssAddress> ParseWssUrl(const std::string& url);
 
+// An "http://" or "https://" address taken apart (port 80 or 443 when absent).
+struct HttpAddress {
+    bool tls = false;    // https
+    Endpoint endpoint;
+    std::string target;  // the path and query, "/" at least; the fragment is dropped
+    // The Host header: the host, with the port when it is not the scheme's default.
+    std::string HostHeader() const;
+};
+
+// Reads an http or https address (the scheme in any case); empty for any other scheme, a
+// malformed host, or a space or control character in the path.
+std::optional<HttpAddress> ParseHttpUrl(const std::string& url);
+
 }  // namespace platform

@@ -29,10 +29,11 @@ struct HttpSettings {
 
 class HttpRequest;
 
-// HTTP and HTTPS over libcurl. Certificates and host names are always verified (there is no way
-// to turn that off), redirects are never followed (a 3xx reply is the result), only http and https
-// are spoken. Blocking calls run on the calling thread; GetAsync runs the transfer on a worker
-// thread and delivers the result on the main thread. Thread-safe.
+// HTTP/1.1 and HTTPS over Boost.Beast and OpenSSL (HttpTransfer). Certificates and host names are
+// always verified (there is no way to turn that off), redirects are never followed (a 3xx reply is
+// the result), only http and https are spoken, a reply over HttpTransfer::MAX_BODY_BYTES is an
+// error. Blocking calls run on the calling thread; GetAsync runs the transfer on a worker thread
+// and delivers the result on the main thread. Thread-safe.
 class HttpClient {
 public:
     static HttpSettings Settings();
@@ -49,8 +50,8 @@ public:
     static std::unique_ptr<HttpRequest> GetAsync(const std::string& url, std::function<void(const HttpResponse&)> done);
 };
 
-// One asynchronous request. Owns its worker thread: destroying it cancels the transfer, waits
-// for the thread, and guarantees the completion never runs. Main thread.
+// One asynchronous request. Owns its worker thread: destroying it stops the transfer at once,
+// waits for the thread, and guarantees the completion never runs. Main thread.
 class HttpRequest {
 public:
     ~HttpRequest();

@@ -2,6 +2,8 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/ProcessState.h"
+#include "platform/device/Device.h"
+#include "platform/net/HttpTransfer.h"
 #include "platform/net/TlsTrust.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
@@ -20,11 +22,12 @@ namespace {
 using platform::HttpClient;
 using platform::HttpResponse;
 using platform::HttpSettings;
+using platform::HttpTransfer;
 using testsupport::CannedReply;
 using testsupport::LoopbackHttpServer;
 using namespace std::chrono_literals;
 
-// libcurl words it "Connection timed out", "Operation timed out" or "SSL connection timeout".
+// Worded "Connection timed out ..." or "Operation timed out ...", as the limit that ran out.
 bool IsTimeout(const std::string& error) {
     return error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos;
 }
@@ -267,6 +270,136 @@ TEST_F(HttpClientTest, DestroyingAnAsynchronousRequestStopsItAndItsCompletion) {
     engine::MainThread::Drain();
     EXPECT_FALSE(called);
     EXPECT_TRUE(second->Finished());
+}
+
+const std::string HEAD_OK = "HTTP/1.1 200 OK\r\n";
+
+TEST_F(HttpClientTest, RequestsCarryTheAgentTheHostAndTheirLength) {
+    LoopbackHttpServer server(Tls({}, {"127.0.0.1"}));
+    server.Reply("/hello", {200, "hi", {}, {}, false});
+    EXPECT_EQ(HttpClient::Post(server.Url("/hello"), "", {{"X-Name", "ann"}}).status, 200);
+    EXPECT_EQ(HttpClient::Get(server.Url("/hello#only-for-the-reader")).status, 200);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (auto& request : requests) {
+        EXPECT_EQ(request.target, "/hello");
+        EXPECT_EQ(request.headers["user-agent"], "dominoes/" + platform::Device::ApplicationVersion());
+        EXPECT_EQ(request.headers["host"], "127.0.0.1:" + std::to_string(server.Port()));
+    }
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].headers["content-length"], "0");
+    EXPECT_EQ(requests[0].headers["x-name"], "ann");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].headers.count("content-length"), 0u);
+}
+
+// Framings a server may choose, over TLS (closing with or without the TLS closing message) and
+// over plain TCP.
+TEST_F(HttpClientTest, RepliesInEveryFramingArriveWhole) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool bareClose;
+        long status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"chunked", HEAD_OK + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;note=x\r\n world\r\n0\r\n\r\n", false, 200,
+         "hello world"},
+        {"ended by the close", HEAD_OK + "Content-Type: text/csv\r\n\r\nid,en\nID_YES,Yes\n", false, 200, "id,en\nID_YES,Yes\n"},
+        {"ended by a bare close", HEAD_OK + "\r\nid,en\n", true, 200, "id,en\n"},
+        {"after an interim reply", "HTTP/1.1 100 Continue\r\n\r\n" + HEAD_OK + "Content-Length: 2\r\n\r\nok", false, 200, "ok"},
+        {"without a body", "HTTP/1.1 204 No Content\r\n\r\n", false, 204, ""},
+        {"with a length and more after it", HEAD_OK + "Content-Length: 3\r\n\r\nabcdef", false, 200, "abc"},
+    };
+    LoopbackHttpServer secure(Tls({}, {"127.0.0.1"}));
+    LoopbackHttpServer plain({std::nullopt, false});
+    for (auto* server : {&secure, &plain}) {
+        for (const auto& c : cases) {
+            std::string target = std::string("/") + std::to_string(&c - cases);
+            server->ReplyRaw(target, c.bytes, c.bareClose);
+            HttpResponse response = HttpClient::Get(server->Url(target));
+            EXPECT_EQ(response.error, "") << c.what << " " << server->Url(target);
+            EXPECT_EQ(response.status, c.status) << c.what;
+            EXPECT_EQ(response.body, c.body) << c.what;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, BrokenOrOversizedRepliesAreErrors) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool bareClose;
+        std::string error;
+    };
+    const std::string tooLarge = std::to_string(HttpTransfer::MAX_BODY_BYTES + 1);
+    const Case cases[] = {
+        {"nothing at all", "", false, "Empty reply"},
+        {"nothing, cut", "", true, "Empty reply"},
+        {"a short body", HEAD_OK + "Content-Length: 100\r\n\r\nonly ten b", false, "closed before the reply was complete"},
+        {"a short body, cut", HEAD_OK + "Content-Length: 100\r\n\r\nonly ten b", true, "closed before the reply was complete"},
+        {"an unfinished chunk", HEAD_OK + "Transfer-Encoding: chunked\r\n\r\n10\r\nabc", true,
+         "closed before the reply was complete"},
+        {"a head cut short", "HTTP/1.1 200 OK\r\nContent-Le", false, "closed before the reply was complete"},
+        {"another protocol", "SSH-2.0-OpenSSH_9.2\r\n\r\n", false, "not well-formed HTTP"},
+        {"a bad chunk size", HEAD_OK + "Transfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n", false, "not well-formed HTTP"},
+        {"a length over the limit", HEAD_OK + "Content-Length: " + tooLarge + "\r\n\r\nabc", false, "larger than 16 MB"},
+        {"a head without end", HEAD_OK + "X-Filler: " + std::string(HttpTransfer::MAX_HEAD_BYTES, 'f'), false,
+         "header is too long"},
+    };
+    LoopbackHttpServer secure(Tls({}, {"127.0.0.1"}));
+    LoopbackHttpServer plain({std::nullopt, false});
+    for (auto* server : {&secure, &plain}) {
+        for (const auto& c : cases) {
+            std::string target = std::string("/") + std::to_string(&c - cases);
+            server->ReplyRaw(target, c.bytes, c.bareClose);
+            HttpResponse response = HttpClient::Get(server->Url(target));
+            EXPECT_NE(response.error.find(c.error), std::string::npos) << c.what << ": " << response.error;
+            EXPECT_EQ(response.status, 0) << c.what;
+            EXPECT_EQ(response.body, "") << c.what;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ABodyThatOutgrowsTheLimitIsCutOff) {
+    LoopbackHttpServer server({std::nullopt, false});
+    server.ReplyRaw("/texts", HEAD_OK + "\r\n" + std::string(HttpTransfer::MAX_BODY_BYTES + 1, 't'));
+    server.ReplyRaw("/fits", HEAD_OK + "\r\n" + std::string(HttpTransfer::MAX_BODY_BYTES, 't'));
+    HttpResponse over = HttpClient::Get(server.Url("/texts"));
+    EXPECT_NE(over.error.find("larger than 16 MB"), std::string::npos) << over.error;
+    EXPECT_EQ(over.body, "");
+    HttpResponse fits = HttpClient::Get(server.Url("/fits"));
+    EXPECT_EQ(fits.error, "");
+    EXPECT_EQ(fits.body.size(), HttpTransfer::MAX_BODY_BYTES);
+}
+
+TEST_F(HttpClientTest, ARequestCancelledWhileConnectingStopsAtOnce) {
+    // The handshake never completes, and the limits are far off: only the cancellation ends it.
+    SetTimeouts(20s, 60s);
+    LoopbackHttpServer server({ca.Issue({}, {"127.0.0.1"}), true});
+    bool called = false;
+    auto request = HttpClient::GetAsync(server.Url("/texts"), [&](const HttpResponse&) { called = true; });
+    ASSERT_TRUE(DrainUntil([&] { return server.Connections() == 1; }));
+    auto start = std::chrono::steady_clock::now();
+    request.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    engine::MainThread::Drain();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(HttpClientTest, ANameIsLookedUpAndATransferStoppedBeforeItRunsEndsAtOnce) {
+    LoopbackHttpServer server({std::nullopt, false});
+    server.Reply("/ok", {200, "by name", {}, {}, false});
+    HttpResponse byName = HttpClient::Get(server.Url("/ok", "localhost"));
+    EXPECT_EQ(byName.error, "");
+    EXPECT_EQ(byName.body, "by name");
+
+    HttpTransfer stopped({false, server.Url("/ok"), "", {}}, HttpClient::Settings());
+    stopped.Stop();
+    HttpResponse response = stopped.Run();
+    EXPECT_NE(response.error, "");
+    EXPECT_EQ(response.status, 0);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ using testserver::AccountFault;
 using testserver::AccountService;
 using testserver::TestServer;
 
-// libcurl words it "Connection timed out", "Operation timed out" or "SSL connection timeout".
+// Worded "Connection timed out ..." or "Operation timed out ...", as the limit that ran out.
 bool IsTimeout(const std::string& error) {
     return error.find("timed out") != std::string::npos || error.find("timeout") != std::string::npos;
 }

@@ -177,6 +177,11 @@ void LoopbackHttpServer::Reply(const std::string& target, CannedReply reply) {
     replies[target] = std::move(reply);
 }
 
+void LoopbackHttpServer::ReplyRaw(const std::string& target, std::string bytes, bool bareClose) {
+    std::lock_guard lock(mutex);
+    rawReplies[target] = {std::move(bytes), bareClose};
+}
+
 std::vector<ReceivedRequest> LoopbackHttpServer::Requests() const {
     std::lock_guard lock(mutex);
     return requests;
@@ -238,13 +243,20 @@ void LoopbackHttpServer::Serve(int fd) {
         auto request = ReadRequest(stream);
         if (request) {
             CannedReply reply{404, "not found", {}, {}, false};
+            std::optional<std::pair<std::string, bool>> raw;
             {
                 std::lock_guard lock(mutex);
                 requests.push_back(*request);
                 if (auto it = replies.find(request->target); it != replies.end()) reply = it->second;
+                if (auto it = rawReplies.find(request->target); it != rawReplies.end()) raw = it->second;
             }
             bool stopped = false;
-            if (reply.neverAnswer) {
+            if (raw) {
+                stream.Write(raw->first);
+                // The TLS closing message that follows finds the socket shut.
+                if (raw->second) ::shutdown(fd, SHUT_RDWR);
+                stopped = true;
+            } else if (reply.neverAnswer) {
                 WaitForStop(fd, std::chrono::milliseconds(-1));
                 stopped = true;
             } else if (reply.delay.count() > 0) {

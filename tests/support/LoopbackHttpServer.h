@@ -53,6 +53,10 @@ public:
 
     // Answers requests for `target` (path and query, exactly) with `reply`.
     void Reply(const std::string& target, CannedReply reply);
+    // Answers requests for `target` with `bytes` as they stand, then closes the connection (over
+    // TLS with its closing message, or with `bareClose` without one, as a cut connection does):
+    // for framings and faults that Reply does not build.
+    void ReplyRaw(const std::string& target, std::string bytes, bool bareClose = false);
     // Every complete request read so far, oldest first.
     std::vector<ReceivedRequest> Requests() const;
     // Connections accepted so far (also those whose handshake failed).
@@ -71,6 +75,7 @@ private:
     int wake[2] = {-1, -1};
     mutable std::mutex mutex;
     std::map<std::string, CannedReply> replies;
+    std::map<std::string, std::pair<std::string, bool>> rawReplies;
     std::vector<ReceivedRequest> requests;
     std::vector<int> clients;
     std::vector<std::thread> workers;
