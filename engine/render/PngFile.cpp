@@ -15,13 +15,15 @@ namespace {
 // below (a handle, a pointer, a text buffer), freed by the caller after the jump lands: no object
 // with a destructor is ever live between a setjmp and libpng's call back.
 struct Failure {
+    const char* context;  // what libpng's own short message is about
     char text[256] = {};
 };
 
 void Fail(Failure& failure, const char* text) { std::snprintf(failure.text, sizeof failure.text, "%s", text); }
 
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
-    if (auto* failure = static_cast<Failure*>(png_get_error_ptr(png))) Fail(*failure, message);
+    if (auto* failure = static_cast<Failure*>(png_get_error_ptr(png)))
+        std::snprintf(failure->text, sizeof failure->text, "%s: %s", failure->context, message);
     png_longjmp(png, 1);
 }
 
@@ -34,7 +36,7 @@ struct Reading {
     png_infop info = nullptr;
     SDL_Surface* surface = nullptr;
     png_bytep* rows = nullptr;
-    Failure failure;
+    Failure failure{"Damaged or cut short PNG file"};
 };
 
 // Asks libpng for 8-bit RGBA whatever the file's colour type, depth and interlacing.
@@ -111,7 +113,7 @@ struct Writing {
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_bytep* rows = nullptr;
-    Failure failure;
+    Failure failure{"Couldn't write the PNG file"};
 };
 
 bool Encode(Writing& w, SDL_Surface* surface, PngEncoding encoding) {

@@ -287,17 +287,17 @@ TEST(PngFileTest, AFileThatIsNoSoundPictureGivesNullAndTheReason) {
     };
     const Case cases[] = {
         {"empty", {}, "Not a PNG"},
-        {"the signature only", cut(8), ""},
-        {"cut in the header", cut(20), ""},
-        {"cut in the pixel data", cut(good.size() / 2), ""},
-        {"cut before its end chunk", cut(good.size() - 12), ""},
-        {"a changed byte in the pixel data", badCrc, ""},
+        {"the signature only", cut(8), "Damaged"},
+        {"cut in the header", cut(20), "Damaged"},
+        {"cut in the pixel data", cut(good.size() / 2), "Damaged"},
+        {"cut before its end chunk", cut(good.size() - 12), "Damaged"},
+        {"a changed byte in the pixel data", badCrc, "Damaged"},
         {"garbage", garbage, "Not a PNG"},
-        {"a signature and garbage", signatureThenGarbage, ""},
+        {"a signature and garbage", signatureThenGarbage, "Damaged"},
         // Refused from the header alone, before any pixel memory is asked for.
         {"100000 x 100000", HeaderClaiming(100000, 100000, afterHeader), "Too large"},
         {"16384 x 16384", HeaderClaiming(16384, 16384, afterHeader), "Too large"},
-        {"a zero width", HeaderClaiming(0, 10, afterHeader), ""},
+        {"a zero width", HeaderClaiming(0, 10, afterHeader), "Damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
