@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/PixelCanvas.h"
+#include "engine/render/PngFile.h"
 #include "engine/core/ProcessState.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cctype>
 #include <cstdio>
@@ -85,7 +85,7 @@ SpriteHandle LoadCached(State& state, const std::string& name) {
     if (size.x <= 0 || size.y <= 0) return nullptr;
     std::filesystem::path file = it->second.file;
     return std::make_shared<Sprite>(name, size.x, size.y, it->second.border, [file]() -> SDL_Surface* {
-        SDL_Surface* surface = IMG_Load(file.string().c_str());
+        SDL_Surface* surface = PngFile::Read(file);
         if (!surface) Log::Warning(Format("Couldn't read the cached sprite '{0}': {1}", file.string(), SDL_GetError()));
         return surface;
     });
@@ -100,7 +100,7 @@ void SaveCached(State& state, const std::string& name, const SpriteHandle& sprit
     std::error_code ec;
     std::filesystem::create_directories(state.cacheFolder, ec);
     // Written aside and renamed, so another instance never reads half a file.
-    if (IMG_SavePNG(sprite->Surface(), part.string().c_str()) != 0) return;
+    if (!PngFile::Write(sprite->Surface(), part, PngEncoding::QuickToRead)) return;
     std::filesystem::rename(part, file, ec);
     if (ec) std::filesystem::remove(part, ec);
     else if (state.cachedFiles) (*state.cachedFiles)[name] = {file, b};

@@ -1,9 +1,9 @@
 #include "engine/render/SurfaceRenderTarget.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 namespace engine {
 
@@ -30,7 +30,7 @@ bool SurfaceRenderTarget::SavePng(const std::filesystem::path& path) const {
     if (!surface) return false;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (IMG_SavePNG(surface, path.string().c_str()) != 0) {
+    if (!PngFile::Write(surface, path)) {
         Log::Warning(Format("Couldn't write the screenshot '{0}': {1}", path.string(), SDL_GetError()));
         return false;
     }

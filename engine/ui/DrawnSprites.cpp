@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
 #include "engine/render/PixelCanvas.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Sprites.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -342,7 +342,7 @@ SpriteHandle DrawnSprites::LoadBaked(const std::string& name) {
     if (size.x <= 0 || size.y <= 0) return nullptr;
     // The pixels are read when first drawn: content records name every sprite at start-up.
     return std::make_shared<Sprite>(name, size.x, size.y, drawn->border, [file, name]() -> SDL_Surface* {
-        if (SDL_Surface* surface = IMG_Load(file.string().c_str())) return surface;
+        if (SDL_Surface* surface = PngFile::Read(file)) return surface;
         Log::Warning(Format("Couldn't read the sprite '{0}': {1}", file.string(), SDL_GetError()));
         SpriteHandle drawn = Draw(name);
         return drawn ? SDL_DuplicateSurface(drawn->Surface()) : nullptr;
@@ -356,7 +356,7 @@ bool DrawnSprites::Bake(const std::filesystem::path& folder) {
     for (const Drawn& d : Catalogue()) {
         SpriteHandle sprite = d.draw();
         std::filesystem::path file = folder / (d.name + ".png");
-        if (!sprite || IMG_SavePNG(sprite->Surface(), file.string().c_str()) != 0) {
+        if (!sprite || !PngFile::Write(sprite->Surface(), file, PngEncoding::QuickToRead)) {
             Log::Warning(Format("Couldn't write the sprite '{0}': {1}", file.string(), SDL_GetError()));
             ok = false;
         }
