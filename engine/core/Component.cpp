@@ -57,12 +57,14 @@ void Component::RunCreated() {
 void Component::RunEnabled() {
     if (live || destroyedCalled || !created) return;
     live = true;
+    GameObject::HierarchyChanged();
     Dispatch("OnEnabled", [this] { OnEnabled(); });
 }
 
 void Component::RunDisabled() {
     if (!live) return;
     live = false;
+    GameObject::HierarchyChanged();
     StopAllRoutines();
     Dispatch("OnDisabled", [this] { OnDisabled(); });
 }
@@ -71,6 +73,7 @@ void Component::RunDestroyed() {
     if (destroyedCalled) return;
     RunDisabled();
     destroyedCalled = true;
+    GameObject::HierarchyChanged();
     auto pending = std::move(invokes);
     invokes.clear();
     if (created) Dispatch("OnDestroyed", [this] { OnDestroyed(); });

@@ -89,8 +89,11 @@ void Engine::RunFixedSteps() {
 }
 
 // The live components of every loaded scene in hierarchy order, as weak handles: a callback may
-// destroy what comes after it. Reuses one buffer from frame to frame.
+// destroy what comes after it. Walked again only after the hierarchy changed: most frames move
+// a few things and add or remove nothing, and the walk and the handles cost in proportion to the
+// whole scene.
 const std::vector<Ptr<Component>>& Engine::CollectLiveComponents() {
+    if (liveVersion == GameObject::HierarchyVersion()) return liveComponents;
     liveComponents.clear();
     auto collect = [&](const Scene& scene) {
         for (std::size_t r = 0; r < scene.RootCount(); ++r)
@@ -102,6 +105,7 @@ const std::vector<Ptr<Component>>& Engine::CollectLiveComponents() {
     };
     if (Scene* active = scenes.ActiveScene()) collect(*active);
     collect(scenes.PersistentScene());
+    liveVersion = GameObject::HierarchyVersion();
     return liveComponents;
 }
 

@@ -6,7 +6,9 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Signal.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -99,6 +101,8 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<Ptr<Component>> liveComponents;
+    // The hierarchy version liveComponents was collected at; none before the first collection.
+    std::optional<std::uint64_t> liveVersion;
     double fixedAccumulator = 0;
     bool quitRequested = false;
     bool focused = true;

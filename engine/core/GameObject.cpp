@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 int buildDepth = 0;
+std::uint64_t hierarchyVersion = 0;
 
 SceneManager* Scenes() {
     auto* engine = Engine::Current();
@@ -47,9 +48,13 @@ LifecycleBuildScope::LifecycleBuildScope() { ++buildDepth; }
 LifecycleBuildScope::~LifecycleBuildScope() { --buildDepth; }
 bool LifecycleBuildScope::Active() { return buildDepth > 0; }
 
+std::uint64_t GameObject::HierarchyVersion() { return hierarchyVersion; }
+void GameObject::HierarchyChanged() { ++hierarchyVersion; }
+
 GameObject::GameObject(Key, std::string name) : name(std::move(name)), transform(*this) {}
 
 GameObject::~GameObject() {
+    HierarchyChanged();
     // Children first, then components, so nothing outlives what it belongs to.
     children.clear();
     components.clear();
@@ -140,6 +145,7 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
+    HierarchyChanged();
     if (!LifecycleBuildScope::Active()) RefreshAsOnePass(*this);
 }
 
@@ -229,6 +235,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject = this;
     Component* raw = component.get();
     components.push_back(std::move(component));
+    HierarchyChanged();
     if (LifecycleBuildScope::Active() || !ActiveInHierarchy()) return;
     // One callback: a scene load asked for in OnCreated waits until the component is enabled too.
     Dispatch("AddComponent", [&] {
@@ -264,6 +271,7 @@ void GameObject::RunDestroyCallbacks() {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    HierarchyChanged();
     if (parent) {
         auto& siblings = parent->children;
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
@@ -278,6 +286,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
+    HierarchyChanged();
     child->parent = this;
     child->scene = nullptr;
     if (index < 0 || index >= static_cast<int>(children.size())) {
@@ -289,6 +298,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
 
 void GameObject::RemoveComponentNow(Component* component) {
     component->RunDestroyed();
+    HierarchyChanged();
     auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == component; });
     if (it != components.end()) components.erase(it);
 }

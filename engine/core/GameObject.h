@@ -6,6 +6,7 @@
 #include "engine/core/Ptr.h"
 #include "engine/core/RectTransform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -156,6 +157,11 @@ public:
     GameObject(Key, std::string name);
 
     // Internal, for the engine: lifecycle passes and the hierarchy walk.
+    // A number that changes whenever what the per-frame passes visit may have changed: an object
+    // or component added, removed, activated or deactivated, moved in the hierarchy, a component
+    // enabled or disabled, a scene loaded. Lets them keep what they found from frame to frame.
+    static std::uint64_t HierarchyVersion();
+    static void HierarchyChanged();
     void RefreshLifecycle();
     void RunDestroyCallbacks();
     template <typename F>

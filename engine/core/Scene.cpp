@@ -18,6 +18,7 @@ std::vector<GameObject*> Scene::Roots() const {
 }
 
 void Scene::AddRoot(std::unique_ptr<GameObject> root, int index) {
+    GameObject::HierarchyChanged();
     root->SetSceneOfRoot(this);
     if (index < 0 || index >= static_cast<int>(roots.size())) {
         roots.push_back(std::move(root));
@@ -29,6 +30,7 @@ void Scene::AddRoot(std::unique_ptr<GameObject> root, int index) {
 std::unique_ptr<GameObject> Scene::TakeRoot(const GameObject* root) {
     auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == root; });
     if (it == roots.end()) return nullptr;
+    GameObject::HierarchyChanged();
     auto out = std::move(*it);
     roots.erase(it);
     out->SetSceneOfRoot(nullptr);
@@ -42,6 +44,7 @@ int Scene::RootIndex(const GameObject* root) const {
 }
 
 void Scene::DestroyAll() {
+    GameObject::HierarchyChanged();
     for (GameObject* root : Roots()) root->RunDestroyCallbacks();
     // Objects freed after every callback ran, so a callback may still look at its neighbours.
     auto old = std::move(roots);

@@ -26,7 +26,10 @@ const std::string& SceneManager::ActiveSceneName() const { return active ? activ
 
 Scene* SceneManager::TargetScene() {
     if (building) return building;
-    if (!active) active = std::make_unique<Scene>("");
+    if (!active) {
+        active = std::make_unique<Scene>("");
+        GameObject::HierarchyChanged();
+    }
     return active.get();
 }
 
@@ -73,6 +76,7 @@ void SceneManager::Load(const std::string& name) {
     }
     building = nullptr;
     active = std::move(scene);
+    GameObject::HierarchyChanged();
     for (GameObject* root : active->Roots()) root->RefreshLifecycle();
     // The builder may have put objects in the persistent scene (kept ones, children of kept ones);
     // what was already live there is left as it is.

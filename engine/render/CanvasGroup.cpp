@@ -3,11 +3,22 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+
+// The object's first group. The buttons ask every frame, up their whole ancestry: a flag test per
+// component rather than a dynamic_cast.
+const CanvasGroup* GroupOf(const GameObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+        if (auto* group = KindCast<CanvasGroup>(object.ComponentAt(i))) return group;
+    return nullptr;
+}
+
+}  // namespace
 
 float CanvasGroup::GroupAlpha(const GameObject& object) {
     float alpha = 1.0f;
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        auto* group = o->GetComponent<CanvasGroup>();
+        const CanvasGroup* group = GroupOf(*o);
         if (!group || !group->Enabled()) continue;
         alpha *= group->alpha;
         if (group->ignoreParentGroups) break;
@@ -17,7 +28,7 @@ float CanvasGroup::GroupAlpha(const GameObject& object) {
 
 bool CanvasGroup::GroupsAllowInteraction(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        auto* group = o->GetComponent<CanvasGroup>();
+        const CanvasGroup* group = GroupOf(*o);
         if (!group || !group->Enabled()) continue;
         if (!group->interactable) return false;
         if (group->ignoreParentGroups) break;
@@ -27,7 +38,7 @@ bool CanvasGroup::GroupsAllowInteraction(const GameObject& object) {
 
 bool CanvasGroup::GroupsBlockRaycasts(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        auto* group = o->GetComponent<CanvasGroup>();
+        const CanvasGroup* group = GroupOf(*o);
         if (!group || !group->Enabled()) continue;
         if (!group->blocksRaycasts) return false;
         if (group->ignoreParentGroups) break;

@@ -40,6 +40,7 @@ bool CanvasRenderer::Render(const SceneManager& scenes, RenderTarget& target, co
     glm::ivec2 pixels = target.PixelSize();
     Record(scenes, pixels);
     occludersFound = false;
+    matched = false;
     damage.Reset(pixels);
     bool whole = !valid || &target != lastTarget || pixels != lastSize || background != lastBackground;
     if (!whole) {
@@ -55,6 +56,7 @@ bool CanvasRenderer::Render(const SceneManager& scenes, RenderTarget& target, co
         DrawDamaged(target, background);
     }
     std::swap(current, previous);
+    std::swap(opaque, lastOpaque);
     valid = true;
     lastTarget = &target;
     lastSize = pixels;
@@ -109,6 +111,9 @@ void CanvasRenderer::Compare(RenderTarget& target) {
     std::size_t tail = 0;
     while (tail < na - head && tail < nb - head && current.SameItem(nb - 1 - tail, previous, na - 1 - tail)) ++tail;
     if (head == na && head == nb) return;
+    matched = true;
+    sameHead = head;
+    sameTail = tail;
     // An unchanged item after the middle covered the same pixels in the last frame: a change
     // wholly under its opaque part shows nowhere (a menu animating under a panel).
     FindOccluders(target);
@@ -153,15 +158,26 @@ void CanvasRenderer::DrawDamaged(RenderTarget& target, const Color& background) 
 void CanvasRenderer::FindOccluders(RenderTarget& target) {
     if (occludersFound) return;
     occludersFound = true;
-    occluders.clear();
+    opaque.clear();
     const auto& items = current.Items();
-    for (std::size_t i = 1; i < items.size(); ++i) {
+    std::size_t na = previous.Items().size(), nb = items.size();
+    for (std::size_t i = 1; i < nb; ++i) {
         if (items[i].bounds.Area() < MIN_OCCLUDER_AREA) continue;
+        std::optional<std::size_t> before;
+        if (matched && i < sameHead) before = i;
+        else if (matched && i >= nb - sameTail) before = i + na - nb;
+        if (before) {
+            auto at = std::lower_bound(lastOpaque.begin(), lastOpaque.end(), *before,
+                                       [](const Occluder& o, std::size_t item) { return o.item < item; });
+            for (; at != lastOpaque.end() && at->item == *before; ++at) opaque.push_back({i, at->area});
+            continue;
+        }
         cut.clear();
         current.OpaqueAreas(i, target, cut);
         for (const PixelRect& area : cut)
-            if (area.Area() >= MIN_OCCLUDER_AREA) occluders.push_back({i, area});
+            if (area.Area() >= MIN_OCCLUDER_AREA) opaque.push_back({i, area});
     }
+    occluders = opaque;
     std::stable_sort(occluders.begin(), occluders.end(),
                      [](const Occluder& a, const Occluder& b) { return a.area.Area() > b.area.Area(); });
 }

@@ -53,6 +53,15 @@ private:
     DamageRegion damage;
     std::vector<Occluder> occluders;
     bool occludersFound = false;
+    // The large opaque areas of the items of this frame and of the last one drawn, by item in
+    // order: an item drawn the same as in the last frame paints the same, so looking it up again
+    // (a texture look-up per quad, a text's every glyph) is spared.
+    std::vector<Occluder> opaque;
+    std::vector<Occluder> lastOpaque;
+    // The items before sameHead and the last sameTail are the last frame's, in the same order.
+    bool matched = false;
+    std::size_t sameHead = 0;
+    std::size_t sameTail = 0;
     std::vector<PixelRect> pieces;
     std::vector<PixelRect> cut;
     bool valid = false;

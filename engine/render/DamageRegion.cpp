@@ -10,6 +10,26 @@ void DamageRegion::Reset(glm::ivec2 value) {
 void DamageRegion::Add(const PixelRect& added) {
     PixelRect rect = added.Intersect({0, 0, size.x, size.y});
     if (rect.Empty()) return;
+    Insert(rect);
+    // Too many: join the two whose box adds the fewest pixels, again until few enough. Joining
+    // all into one box would redraw everything between things changing far apart (a row of
+    // turning tiles and an icon in a corner make a box of most of the screen).
+    while (rects.size() > MAX_RECTS) {
+        std::size_t first = 0, second = 1;
+        long long least = -1;
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                long long waste = rects[i].Union(rects[j]).Area() - rects[i].Area() - rects[j].Area();
+                if (least < 0 || waste < least) least = waste, first = i, second = j;
+            }
+        PixelRect joined = rects[first].Union(rects[second]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(second));
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(first));
+        Insert(joined);
+    }
+}
+
+void DamageRegion::Insert(PixelRect rect) {
     // Swallow every rectangle the new one meets, until it meets none: the rest stay disjoint.
     for (bool merged = true; merged;) {
         merged = false;
@@ -22,11 +42,6 @@ void DamageRegion::Add(const PixelRect& added) {
         }
     }
     rects.push_back(rect);
-    if (rects.size() > MAX_RECTS) {
-        PixelRect all;
-        for (const PixelRect& r : rects) all = all.Union(r);
-        rects.assign(1, all);
-    }
 }
 
 bool DamageRegion::Whole() const {

@@ -8,8 +8,8 @@
 namespace engine {
 
 // The part of a frame that must be drawn again: a few rectangles that never overlap (each pixel
-// is redrawn once), merged into their bounding box once there are more than MAX_RECTS or once
-// they cover most of the frame. A value; main thread only.
+// is redrawn once); past MAX_RECTS the two whose joint box adds the fewest pixels are joined, and
+// a region covering most of the frame is drawn as a whole frame. A value; main thread only.
 class DamageRegion {
 public:
     static constexpr std::size_t MAX_RECTS = 8;
@@ -27,6 +27,9 @@ public:
     std::span<const PixelRect> Rects() const { return rects; }
 
 private:
+    // Adds a rectangle, joined with those it overlaps.
+    void Insert(PixelRect rect);
+
     glm::ivec2 size{0, 0};
     std::vector<PixelRect> rects;
 };
