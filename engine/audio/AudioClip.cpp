@@ -15,6 +15,15 @@ struct AudioClip::Converted {
     std::uint64_t generation = 0;
     float pitch = 1.0f;
     std::vector<Uint8> bytes;
+    // The output the bytes were made for, which may be playing them.
+    std::weak_ptr<Mixer> mixer;
+
+    // Halts the channels playing the bytes, so that they may be freed: the audio thread must
+    // never read freed ones. Needs nothing of the audio system, which may have gone first when
+    // the process ends.
+    void Halt() const {
+        if (auto output = mixer.lock()) output->HaltSamples(bytes);
+    }
 };
 
 namespace {
@@ -129,7 +138,7 @@ std::span<const std::uint8_t> AudioClip::MixerSamples(float pitch) const {
     std::uint64_t generation = AudioSystem::Generation();
     for (auto it = converted.begin(); it != converted.end();) {
         if ((*it)->generation != generation) {
-            // Made for an output closed since: no channel of the open one plays it.
+            (*it)->Halt();
             it = converted.erase(it);
         } else if ((*it)->pitch == pitch) {
             return (*it)->bytes;
@@ -142,6 +151,7 @@ std::span<const std::uint8_t> AudioClip::MixerSamples(float pitch) const {
     auto entry = std::make_unique<Converted>();
     entry->generation = generation;
     entry->pitch = pitch;
+    entry->mixer = AudioSystem::Output()->weak_from_this();
     entry->bytes = ConvertToOutput(data, channels, rate);
     if (entry->bytes.empty()) return {};
     converted.push_back(std::move(entry));
@@ -149,9 +159,7 @@ std::span<const std::uint8_t> AudioClip::MixerSamples(float pitch) const {
 }
 
 void AudioClip::DropConverted() const {
-    // The channels that play these bytes halt first, so the audio thread never reads freed ones.
-    if (auto* mixer = AudioSystem::Output())
-        for (auto& entry : converted) mixer->HaltSamples(entry->bytes);
+    for (auto& entry : converted) entry->Halt();
     converted.clear();
 }
 

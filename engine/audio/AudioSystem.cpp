@@ -17,7 +17,8 @@ namespace {
 
 struct State {
     bool subsystem = false;
-    std::unique_ptr<Mixer> mixer;
+    // Shared so that the sounds made for it can hold weak handles to it.
+    std::shared_ptr<Mixer> mixer;
     std::uint64_t generation = 0;
     std::vector<bool> borrowed;
 };

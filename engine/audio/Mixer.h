@@ -16,8 +16,10 @@ namespace engine {
 // each sum saturating at the sample format's limits. The sound bytes are the caller's: they must
 // outlive their playing, so whoever frees them halts them first (HaltSamples). Owns the device,
 // which closes with it. Created and called on the main thread; every call takes SDL's device
-// lock, under which the audio thread mixes, so the two never see a channel half changed.
-class Mixer {
+// lock, under which the audio thread mixes, so the two never see a channel half changed. What
+// was made for one open output may keep a weak handle to it (weak_from_this) to halt its sounds
+// while that output still runs.
+class Mixer : public std::enable_shared_from_this<Mixer> {
 public:
     static constexpr int MAX_VOLUME = SDL_MIX_MAXVOLUME;
 
