@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,15 @@ struct AudioClip::Converted {
     std::uint64_t generation = 0;
     float pitch = 1.0f;
     std::vector<Uint8> bytes;
-    Mix_Chunk* chunk = nullptr;
+    // The output the bytes were made for, which may be playing them.
+    std::weak_ptr<Mixer> mixer;
+
+    // Halts the channels playing the bytes, so that they may be freed: the audio thread must
+    // never read freed ones. Needs nothing of the audio system, which may have gone first when
+    // the process ends.
+    void Halt() const {
+        if (auto output = mixer.lock()) output->HaltSamples(bytes);
+    }
 };
 
 namespace {
@@ -125,15 +133,15 @@ bool AudioClip::SetData(std::span<const float> values, int offsetSamples) {
     return true;
 }
 
-Mix_Chunk* AudioClip::MixerChunk(float pitch) const {
-    if (!AudioSystem::IsOpen() || data.empty() || !(pitch > 0.0f)) return nullptr;
+std::span<const std::uint8_t> AudioClip::MixerSamples(float pitch) const {
+    if (!AudioSystem::IsOpen() || data.empty() || !(pitch > 0.0f)) return {};
     std::uint64_t generation = AudioSystem::Generation();
     for (auto it = converted.begin(); it != converted.end();) {
         if ((*it)->generation != generation) {
-            Mix_FreeChunk((*it)->chunk);
+            (*it)->Halt();
             it = converted.erase(it);
         } else if ((*it)->pitch == pitch) {
-            return (*it)->chunk;
+            return (*it)->bytes;
         } else {
             ++it;
         }
@@ -143,17 +151,15 @@ Mix_Chunk* AudioClip::MixerChunk(float pitch) const {
     auto entry = std::make_unique<Converted>();
     entry->generation = generation;
     entry->pitch = pitch;
+    entry->mixer = AudioSystem::Output()->weak_from_this();
     entry->bytes = ConvertToOutput(data, channels, rate);
-    if (entry->bytes.empty()) return nullptr;
-    entry->chunk = Mix_QuickLoad_RAW(entry->bytes.data(), static_cast<Uint32>(entry->bytes.size()));
-    if (!entry->chunk) return nullptr;
+    if (entry->bytes.empty()) return {};
     converted.push_back(std::move(entry));
-    return converted.back()->chunk;
+    return converted.back()->bytes;
 }
 
 void AudioClip::DropConverted() const {
-    // Freeing a chunk halts the channels that play it, so no mixer thread reads freed bytes.
-    for (auto& entry : converted) Mix_FreeChunk(entry->chunk);
+    for (auto& entry : converted) entry->Halt();
     converted.clear();
 }
 

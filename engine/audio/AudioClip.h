@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace engine {
 
 // A piece of sound: interleaved float samples (nominally -1 to 1) with a name, a channel count
@@ -48,9 +46,10 @@ public:
     // Every interleaved sample.
     const std::vector<float>& Data() const { return data; }
 
-    // The clip in the open output's format, played `pitch` times faster; null when the output
-    // is closed or the clip is empty. For the audio sources.
-    Mix_Chunk* MixerChunk(float pitch) const;
+    // The clip in the open output's format, played `pitch` times faster, kept until the clip
+    // changes, goes or meets another output (which halts the channels playing it); empty when
+    // the output is closed or the clip is empty. For the audio sources.
+    std::span<const std::uint8_t> MixerSamples(float pitch) const;
 
 private:
     struct Converted;

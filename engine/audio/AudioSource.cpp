@@ -1,8 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
-
-#include <SDL2/SDL_mixer.h>
+#include "engine/audio/Mixer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,13 +24,13 @@ void AudioSource::SetPitch(float value) { pitch = value; }
 void AudioSource::Play() {
     Stop();
     if (!clip || !IsActiveAndEnabled() || !AudioSystem::IsOpen()) return;
-    Mix_Chunk* chunk = clip->MixerChunk(pitch);
-    if (!chunk) return;
+    auto samples = clip->MixerSamples(pitch);
+    if (samples.empty()) return;
     channel = AudioSystem::AcquireChannel();
     if (channel < 0) return;
     channelGeneration = AudioSystem::Generation();
     ApplyVolume();
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    if (!AudioSystem::Output()->Play(channel, samples, loop)) {
         AudioSystem::ReleaseChannel(channel);
         channel = -1;
     }
@@ -51,7 +50,7 @@ bool AudioSource::IsPlaying() const { return OwnsChannel(); }
 
 void AudioSource::ApplyVolume() const {
     if (!OwnsChannel()) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    AudioSystem::Output()->SetVolume(channel, static_cast<int>(std::lround(volume * Mixer::MAX_VOLUME)));
 }
 
 void AudioSource::OnStart() {
@@ -59,7 +58,7 @@ void AudioSource::OnStart() {
 }
 
 void AudioSource::OnUpdate() {
-    if (channel >= 0 && (!OwnsChannel() || !Mix_Playing(channel))) Stop();
+    if (channel >= 0 && (!OwnsChannel() || !AudioSystem::Output()->IsPlaying(channel))) Stop();
 }
 
 void AudioSource::OnDisabled() { Stop(); }

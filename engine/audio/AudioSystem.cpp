@@ -1,13 +1,14 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/Microphone.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,10 +17,8 @@ namespace {
 
 struct State {
     bool subsystem = false;
-    bool open = false;
-    int frequency = 0;
-    int channels = 0;
-    std::uint16_t format = 0;
+    // Shared so that the sounds made for it can hold weak handles to it.
+    std::shared_ptr<Mixer> mixer;
     std::uint64_t generation = 0;
     std::vector<bool> borrowed;
 };
@@ -58,20 +57,12 @@ bool AudioSystem::Open(const AudioOptions& options) {
         return false;
     }
     state.subsystem = true;
-    int changes = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.channels, options.bufferSamples, nullptr, changes) < 0) {
-        Log::Warning(Format("No audio device: sounds are silent ({0})", Mix_GetError()));
+    state.mixer = Mixer::Open(options.frequency, options.channels, options.bufferSamples, INITIAL_CHANNELS);
+    if (!state.mixer) {
+        Log::Warning(Format("No audio device: sounds are silent ({0})", SDL_GetError()));
         return false;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    state.open = true;
-    state.frequency = frequency;
-    state.channels = channels;
-    state.format = format;
     ++state.generation;
-    Mix_AllocateChannels(INITIAL_CHANNELS);
     state.borrowed.assign(INITIAL_CHANNELS, false);
     return true;
 }
@@ -79,17 +70,15 @@ bool AudioSystem::Open(const AudioOptions& options) {
 void AudioSystem::Close() {
     Microphone::End();
     auto& state = GetState();
-    if (state.open) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-    }
+    // The mixer halts its channels and closes the device before the subsystem stops.
+    state.mixer.reset();
     if (state.subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::uint64_t generation = state.generation;
     state = State{};
     state.generation = generation;
 }
 
-bool AudioSystem::IsOpen() { return GetState().open; }
+bool AudioSystem::IsOpen() { return GetState().mixer != nullptr; }
 
 bool AudioSystem::SubsystemStarted() { return GetState().subsystem; }
 
@@ -99,14 +88,28 @@ std::string AudioSystem::DriverName() {
     return name ? name : "";
 }
 
-int AudioSystem::OutputFrequency() { return GetState().frequency; }
-int AudioSystem::OutputChannels() { return GetState().channels; }
-std::uint16_t AudioSystem::OutputFormat() { return GetState().format; }
+int AudioSystem::OutputFrequency() {
+    auto* mixer = Output();
+    return mixer ? mixer->Frequency() : 0;
+}
+
+int AudioSystem::OutputChannels() {
+    auto* mixer = Output();
+    return mixer ? mixer->Channels() : 0;
+}
+
+std::uint16_t AudioSystem::OutputFormat() {
+    auto* mixer = Output();
+    return mixer ? mixer->Format() : 0;
+}
+
 std::uint64_t AudioSystem::Generation() { return GetState().generation; }
+
+Mixer* AudioSystem::Output() { return GetState().mixer.get(); }
 
 int AudioSystem::AcquireChannel() {
     auto& state = GetState();
-    if (!state.open) return -1;
+    if (!state.mixer) return -1;
     for (std::size_t i = 0; i < state.borrowed.size(); ++i) {
         if (!state.borrowed[i]) {
             state.borrowed[i] = true;
@@ -114,7 +117,7 @@ int AudioSystem::AcquireChannel() {
         }
     }
     int channel = static_cast<int>(state.borrowed.size());
-    Mix_AllocateChannels(channel * 2);
+    state.mixer->SetChannelCount(channel * 2);
     state.borrowed.resize(static_cast<std::size_t>(channel) * 2, false);
     state.borrowed[static_cast<std::size_t>(channel)] = true;
     return channel;
@@ -122,8 +125,8 @@ int AudioSystem::AcquireChannel() {
 
 void AudioSystem::ReleaseChannel(int channel) {
     auto& state = GetState();
-    if (!state.open || channel < 0 || channel >= static_cast<int>(state.borrowed.size())) return;
-    Mix_HaltChannel(channel);
+    if (!state.mixer || channel < 0 || channel >= static_cast<int>(state.borrowed.size())) return;
+    state.mixer->Halt(channel);
     state.borrowed[static_cast<std::size_t>(channel)] = false;
 }
 

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Mixer;
+
 // How the sound output is opened.
 struct AudioOptions {
     // Without a window the program uses SDL's "dummy" driver (sound is mixed and dropped), unless
@@ -15,11 +17,11 @@ struct AudioOptions {
     int bufferSamples = 1024;
 };
 
-// The process's sound output: SDL's audio subsystem and the SDL_mixer device, and the mixer
-// channels the audio sources borrow while they play. Without a device (no driver, no sound card)
-// it stays closed after one warning: every source is silent, while clip lengths, and so the
-// timing of effects, stay those of the files. The mixing itself runs on SDL's audio thread;
-// everything here is called on the main thread.
+// The process's sound output: SDL's audio subsystem, the mixer on its output device (owned), and
+// which of the mixer's channels the audio sources borrow while they play. Without a device (no
+// driver, no sound card) it stays closed after one warning: every source is silent, while clip
+// lengths, and so the timing of effects, stay those of the files. The mixing itself runs on
+// SDL's audio thread; everything here is called on the main thread.
 class AudioSystem {
 public:
     // Starts the audio subsystem and opens the output; false (and one warning with SDL's
@@ -40,6 +42,8 @@ public:
     static std::uint16_t OutputFormat();
     // Changes each time an output opens, so clips rebuild their mixer data for it.
     static std::uint64_t Generation();
+    // The open output's mixer, null when closed. Its channels are the ones handed out below.
+    static Mixer* Output();
 
     // A free mixer channel (the mixer grows when all are taken); -1 when closed.
     static int AcquireChannel();

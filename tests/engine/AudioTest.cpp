@@ -162,6 +162,30 @@ TEST_F(AudioOutputTest, DeactivationAndDestructionStopALoopAndGiveTheChannelBack
     EXPECT_EQ(engine::AudioSystem::ChannelsInUse(), 0);
 }
 
+TEST_F(AudioOutputTest, ChangingAPlayingClipHaltsItsOldSoundAtOnceAndTheNextPlayHasTheNew) {
+    auto* source = Source(1000, 0.05, 0.5f);
+    source->loop = true;
+    source->Play();
+    std::size_t from = audio.Frames();
+    ASSERT_TRUE(audio.WaitForFrames(from + 4096));
+    EXPECT_NEAR(DiskAudio::Peak(audio.Left(from)), 0.5 * 32767, 0.02 * 32767);
+
+    // The sound made from the old samples is freed: its channel halts before it goes.
+    auto quieter = Tone(1000, 0.05, OUT_RATE, 0.2f);
+    ASSERT_TRUE(source->Clip()->SetData(quieter, 0));
+    std::size_t halted = audio.Frames() + 1024;  // the buffer in flight
+    ASSERT_TRUE(audio.WaitForFrames(halted + 4096));
+    EXPECT_EQ(DiskAudio::Peak(audio.Left(halted)), 0);
+    Runner().Step();
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(engine::AudioSystem::ChannelsInUse(), 0);
+
+    auto left = PlayAndRecord(*source, 0.2);
+    EXPECT_NEAR(DiskAudio::Peak(left), 0.2 * 32767, 0.02 * 32767);
+    EXPECT_GT(DiskAudio::Loud(left).count, static_cast<std::size_t>(0.15 * OUT_RATE));  // it loops again
+    source->Stop();
+}
+
 TEST_F(AudioOutputTest, PlayOnStartPlaysOnTheFirstFrameAndAnInactiveSourceStaysSilent) {
     auto* object = engine::GameObject::Create("Speaker");
     object->SetActive(false);
