@@ -314,4 +314,31 @@ TEST(FontsTest, TheShippedFontsDrawLatinCyrillicAndEmoji) {
     }
 }
 
+// Text is laid out from its glyphs' sizes before any is drawn (a button fits its label in every
+// language): the size a glyph gives before its pixels are rendered must be the rendered one's.
+TEST(FontsTest, AGlyphsSizeBeforeItIsRenderedIsTheRenderedPictures) {
+    ASSERT_TRUE(engine::Fonts::Available()) << engine::Fonts::Directory();
+    const std::u32string text = U"AgjWQ@%_.,!?1470ÅéßЖщЁЇїґ«»—€ ";
+    for (std::string_view font : {engine::Fonts::REGULAR, engine::Fonts::BOLD})
+        for (int size : {9, 24, 56, 96})
+            for (char32_t cp : text) {
+                SCOPED_TRACE(testing::Message() << font << " " << size << " U+" << std::hex << static_cast<unsigned>(cp));
+                const engine::Glyph* glyph = engine::Fonts::GetGlyph(font, size, cp);
+                ASSERT_NE(glyph, nullptr);
+                if (cp == U' ') {
+                    EXPECT_FALSE(glyph->sprite);
+                    continue;
+                }
+                ASSERT_TRUE(glyph->sprite);
+                const int width = glyph->sprite->Width(), height = glyph->sprite->Height();
+                SDL_Surface* pixels = glyph->sprite->Surface();
+                ASSERT_NE(pixels, nullptr);
+                EXPECT_EQ(pixels->w, width);
+                EXPECT_EQ(pixels->h, height);
+                EXPECT_EQ(glyph->width, width - 2 * engine::Glyph::PADDING);
+                EXPECT_EQ(glyph->height, height - 2 * engine::Glyph::PADDING);
+                EXPECT_FALSE(glyph->sprite->Opaque()) << "coverage in the alpha, a clear border around";
+            }
+}
+
 }  // namespace
