@@ -335,6 +335,9 @@ std::optional<PixelRect> SdlRenderTarget::OpaqueArea(const SpriteHandle& sprite,
     std::optional<Upright> placed = PlaceUpright(sprite, corners);
     if (!placed || placed->tint.a != 255 || placed->to.Empty()) return std::nullopt;
     if (sprite && sprite != Sprites::White()) {
+        // A whole sprite's opacity is its own: a see-through one needs no texture to tell (a
+        // text under a panel is not rendered for it).
+        if (placed->source == PixelRect{0, 0, sprite->Width(), sprite->Height()} && !sprite->Opaque()) return std::nullopt;
         const CachedTexture* cached = TextureFor(sprite, placed->source, {placed->to.width, placed->to.height});
         if (!cached || !cached->opaque) return std::nullopt;
     }

@@ -176,7 +176,8 @@ SpriteHandle GlyphSprite(TTF_Font* font, char32_t cp) {
 // The glyph's picture with its pixels rendered when first drawn: laying a text out (a button
 // sized to fit its label in every language) needs only the size. The font library renders a
 // glyph as a line of that one character, so the line's measured size is the picture's. The
-// face is looked up again then: it may have been closed and opened anew meanwhile.
+// face is looked up again then: it may have been closed and opened anew meanwhile. Its clear
+// border makes it see-through, which the drawing learns without rendering it.
 SpriteHandle LateGlyphSprite(std::string_view fontName, int pixelSize, TTF_Font* font, char32_t cp) {
     std::string text;
     Unicode::Append(text, cp);
@@ -187,7 +188,8 @@ SpriteHandle LateGlyphSprite(std::string_view fontName, int pixelSize, TTF_Font*
                                     [name = std::string(fontName), pixelSize, cp]() -> SDL_Surface* {
                                         const Face* face = OpenFace(name, pixelSize);
                                         return face ? PaddedGlyph(face->font, cp) : nullptr;
-                                    });
+                                    },
+                                    false);
 }
 
 }  // namespace

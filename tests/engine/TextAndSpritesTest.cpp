@@ -6,6 +6,7 @@
 #include "engine/text/Fonts.h"
 #include "engine/text/RichText.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/SurfaceRenderTarget.h"
 #include "engine/ui/Text.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Unicode.h"
@@ -14,7 +15,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -260,6 +263,37 @@ TEST(SpritesTest, ASpriteWithALoaderReadsItsPixelsOnceAndOnlyWhenAsked) {
     EXPECT_TRUE(sprite.Opaque());
     ASSERT_NE(sprite.Surface(), nullptr);
     EXPECT_EQ(loads, 1);
+}
+
+// Finding what an opaque draw hides asks each big draw whether it is opaque; a sprite its maker
+// called see-through (a glyph, with its clear border) answers without its pixels being made.
+TEST(SpritesTest, ASeeThroughSpriteHidesNothingAndIsNotReadToTellSo) {
+    const std::array<engine::Vertex, 4> corners{{{{10, 209}, {255, 255, 255, 255}, {0, 1}},
+                                                 {{10, 10}, {255, 255, 255, 255}, {0, 0}},
+                                                 {{309, 10}, {255, 255, 255, 255}, {1, 0}},
+                                                 {{309, 209}, {255, 255, 255, 255}, {1, 1}}}};
+    for (bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "see-through");
+        int loads = 0;
+        auto sprite = std::make_shared<engine::Sprite>(
+            "Made", 300, 200, glm::vec4(0.0f),
+            [&loads, opaque] {
+                ++loads;
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGBA32);
+                SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, opaque ? 255 : 100));
+                return s;
+            },
+            opaque);
+        engine::SurfaceRenderTarget target(400, 300);
+        std::optional<engine::PixelRect> hidden = target.OpaqueArea(sprite, corners);
+        if (opaque) {
+            EXPECT_EQ(hidden, (engine::PixelRect{10, 10, 300, 200}));
+        } else {
+            EXPECT_FALSE(hidden);
+            EXPECT_EQ(loads, 0);
+            EXPECT_EQ(target.CachedTextures(), 0u);
+        }
+    }
 }
 
 TEST(SpritesTest, GeneratedSpritesAreKeptOnDiskAndReadBackInsteadOfDrawnAgain) {
