@@ -172,7 +172,8 @@ const SdlRenderTarget::CachedTexture* SdlRenderTarget::TextureFor(const SpriteHa
         cached.texture = whole ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
         cached.opaque = false;
     } else {
-        cached.opaque = Opaque(pixels, source);
+        // A whole sprite's opacity is found once, for every size and tint it is drawn at.
+        cached.opaque = source == PixelRect{0, 0, sprite->Width(), sprite->Height()} ? sprite->Opaque() : Opaque(pixels, source);
         std::uint32_t textureFormat = cached.opaque ? format : WithAlpha(format);
         // The sprite's pixels go straight into the texture's own: a window-sized backdrop made
         // through a scratch surface would cost a second buffer of its size and a copy of it.
@@ -270,9 +271,10 @@ bool SdlRenderTarget::DrawUpright(const SpriteHandle& sprite, std::span<const Ve
 }
 
 // SDL's blended fill takes each pixel apart through the format's masks, some 4 ns a pixel: a
-// see-through shade over a whole 1280x720 frame cost about 4 ms. The same sums byte by byte, in
-// rows, give the same pixels (each channel c becomes c * (255 - a) / 255 + colour * a / 255,
-// a byte of no channel 0) in well under half the time.
+// see-through shade over a whole 1280x720 frame cost about 4 ms. The same sums give the same
+// pixels (each channel c becomes c * (255 - a) / 255 + colour * a / 255, a byte of no channel 0)
+// two pixels at a time, each byte in a 16-bit lane of a 64-bit word: a fifth of the time of
+// the same sums byte by byte.
 bool SdlRenderTarget::BlendFill(const PixelRect& to, Color32 tint) {
     if (SDL_GetRenderTarget(renderer) != nullptr) return false;
     // What the renderer has queued lies under the fill: it is drawn first (and a window's
@@ -285,21 +287,44 @@ bool SdlRenderTarget::BlendFill(const PixelRect& to, Color32 tint) {
     if (area.Empty()) return true;
     const SDL_PixelFormat* f = frame->format;
     const unsigned inverse = 255u - tint.a;
-    std::uint8_t add[4] = {}, keep[4] = {};
+    // The added colour and the bytes kept, for two pixels (bytes of a little-endian word).
+    std::uint64_t add = 0, keep = 0;
     auto place = [&](std::uint32_t mask, std::uint8_t shift, unsigned value) {
         if (mask == 0) return;
-        add[shift / 8] = static_cast<std::uint8_t>(value);
-        keep[shift / 8] = 0xFF;
+        for (int pixel : {0, 32}) {
+            add |= static_cast<std::uint64_t>(value) << (shift + pixel);
+            keep |= std::uint64_t{0xFF} << (shift + pixel);
+        }
     };
     place(f->Rmask, f->Rshift, tint.r * tint.a / 255u);
     place(f->Gmask, f->Gshift, tint.g * tint.a / 255u);
     place(f->Bmask, f->Bshift, tint.b * tint.a / 255u);
     place(f->Amask, f->Ashift, tint.a);
+    // Four bytes (every other one of a word) times `inverse`, divided by 255 exactly: for x up
+    // to 255 * 255, x / 255 is (x + 1 + x / 256) / 256. No lane carries into the next, and no
+    // byte of the sum with `add` does either (c * (255 - a) / 255 + 255 * a / 255 <= 255).
+    constexpr std::uint64_t LOW = 0x00FF00FF00FF00FFull, ONE = 0x0001000100010001ull;
+    auto scale = [inverse](std::uint64_t lanes) {
+        lanes *= inverse;
+        return ((lanes + ONE + ((lanes >> 8) & LOW)) >> 8) & LOW;
+    };
+    auto blend = [&](std::uint64_t pixels) { return ((scale(pixels & LOW) | (scale((pixels >> 8) & LOW) << 8)) + add) & keep; };
     if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
     for (int y = area.y; y < area.Bottom(); ++y) {
         auto* p = static_cast<std::uint8_t*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch + 4 * area.x;
-        for (int x = 0; x < area.width; ++x, p += 4)
-            for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>((p[k] * inverse / 255u + add[k]) & keep[k]);
+        int x = 0;
+        for (; x + 2 <= area.width; x += 2, p += 8) {
+            std::uint64_t two;
+            std::memcpy(&two, p, 8);
+            two = blend(two);
+            std::memcpy(p, &two, 8);
+        }
+        if (x < area.width) {
+            std::uint64_t one = 0;
+            std::memcpy(&one, p, 4);
+            one = blend(one);
+            std::memcpy(p, &one, 4);
+        }
     }
     if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
     return true;
@@ -310,6 +335,9 @@ std::optional<PixelRect> SdlRenderTarget::OpaqueArea(const SpriteHandle& sprite,
     std::optional<Upright> placed = PlaceUpright(sprite, corners);
     if (!placed || placed->tint.a != 255 || placed->to.Empty()) return std::nullopt;
     if (sprite && sprite != Sprites::White()) {
+        // A whole sprite's opacity is its own: a see-through one needs no texture to tell (a
+        // text under a panel is not rendered for it).
+        if (placed->source == PixelRect{0, 0, sprite->Width(), sprite->Height()} && !sprite->Opaque()) return std::nullopt;
         const CachedTexture* cached = TextureFor(sprite, placed->source, {placed->to.width, placed->to.height});
         if (!cached || !cached->opaque) return std::nullopt;
     }

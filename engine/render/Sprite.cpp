@@ -16,8 +16,9 @@ Sprite::Sprite(std::string name, SDL_Surface* source, glm::vec4 border)
     Adopt(source);
 }
 
-Sprite::Sprite(std::string name, int width, int height, glm::vec4 border, Loader load)
-    : name(std::move(name)), load(std::move(load)), width(width), height(height), border(border), id(nextSpriteId++) {}
+Sprite::Sprite(std::string name, int width, int height, glm::vec4 border, Loader load, std::optional<bool> known)
+    : name(std::move(name)), load(std::move(load)), width(width), height(height), border(border), id(nextSpriteId++),
+      opaque(known ? static_cast<int>(*known) : -1) {}
 
 void Sprite::Adopt(SDL_Surface* source) const {
     surface = source;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Surface;
@@ -25,8 +26,9 @@ public:
 
     // Takes ownership of `surface` (converted to RGBA32 when it has another format).
     Sprite(std::string name, SDL_Surface* surface, glm::vec4 border = {0, 0, 0, 0});
-    // A sprite of `width` x `height` pixels whose surface `load` makes when first needed.
-    Sprite(std::string name, int width, int height, glm::vec4 border, Loader load);
+    // A sprite of `width` x `height` pixels whose surface `load` makes when first needed;
+    // `opaque` tells whether every pixel will be opaque when the maker knows (else the pixels do).
+    Sprite(std::string name, int width, int height, glm::vec4 border, Loader load, std::optional<bool> opaque = std::nullopt);
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
@@ -44,7 +46,8 @@ public:
     SDL_Surface* Surface() const;
     // The pixel at (x, y) from the upper-left corner (transparent outside).
     Color32 PixelAt(int x, int y) const;
-    // Whether every pixel is fully opaque (found on the first call, once the sprite is made).
+    // Whether every pixel is fully opaque (as its maker said, else found from the pixels on the
+    // first call, once the sprite is made).
     bool Opaque() const;
 
 private:

@@ -1,12 +1,22 @@
 #include "engine/text/Fonts.h"
 
 #include "engine/core/Log.h"
+#include "engine/text/Unicode.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -34,10 +44,50 @@ struct Face {
     std::uint64_t id = 0;
 };
 
+// A font file mapped into memory. The font library reads a face through a stream that seeks and
+// reads a few bytes at a time; through a file each of those is two system calls (opening the
+// start-up overlay's faces took some 1800), through the mapping a copy.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& file) {
+#if defined(__unix__)
+        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                data = mapped;
+                size = static_cast<std::size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+#else
+        (void)file;
+#endif
+    }
+    ~MappedFile() {
+#if defined(__unix__)
+        if (data) ::munmap(data, size);
+#endif
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // A stream over the bytes (null when the file could not be mapped); the caller frees it.
+    SDL_RWops* Stream() const { return data ? SDL_RWFromConstMem(data, static_cast<int>(size)) : nullptr; }
+
+private:
+    void* data = nullptr;
+    std::size_t size = 0;
+};
+
 struct State {
     std::filesystem::path folder;
     bool initialised = false;
     std::map<FaceKey, Face> faces;
+    // Outlive the faces read from them.
+    std::map<std::filesystem::path, std::unique_ptr<MappedFile>> files;
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
     std::set<std::string> reported;
     std::uint64_t nextFaceId = 1;
@@ -48,6 +98,7 @@ struct State {
         for (auto& [_, face] : faces)
             if (face.font) TTF_CloseFont(face.font);
         faces.clear();
+        files.clear();
         if (initialised) TTF_Quit();
     }
 };
@@ -83,7 +134,11 @@ const Face* OpenFace(std::string_view name, int pixelSize) {
     FaceKey key{std::string(name), emoji ? 0 : pixelSize};
     if (auto it = state.faces.find(key); it != state.faces.end()) return it->second.font ? &it->second : nullptr;
     auto file = Fonts::Directory() / (std::string(name) + ".ttf");
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), emoji ? 109 : std::max(1, pixelSize));
+    auto& mapped = state.files[file];
+    if (!mapped) mapped = std::make_unique<MappedFile>(file);
+    int size = emoji ? 109 : std::max(1, pixelSize);
+    SDL_RWops* stream = mapped->Stream();
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : TTF_OpenFont(file.string().c_str(), size);
     if (!font && state.reported.insert(file.string()).second)
         Log::Warning(Format("Couldn't open the font '{0}': {1}", file.string(), SDL_GetError()));
     Face& face = state.faces[key];
@@ -99,18 +154,42 @@ bool IsEmoji(char32_t cp) {
 
 // The rendered glyph inside a transparent border of PADDING pixels, so that sampling at a quad's
 // edge (the software renderer rounds there) never picks up the glyph's opposite side.
-SpriteHandle GlyphSprite(TTF_Font* font, char32_t cp) {
+SDL_Surface* PaddedGlyph(TTF_Font* font, char32_t cp) {
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
     constexpr int pad = static_cast<int>(Glyph::PADDING);
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, rendered->w + 2 * pad, rendered->h + 2 * pad, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!padded) return std::make_shared<Sprite>("glyph", rendered);
+    if (!padded) return rendered;
     SDL_FillRect(padded, nullptr, SDL_MapRGBA(padded->format, 255, 255, 255, 0));
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
     SDL_Rect at{pad, pad, rendered->w, rendered->h};
     SDL_BlitSurface(rendered, nullptr, padded, &at);
     SDL_FreeSurface(rendered);
-    return std::make_shared<Sprite>("glyph", padded);
+    return padded;
+}
+
+SpriteHandle GlyphSprite(TTF_Font* font, char32_t cp) {
+    SDL_Surface* padded = PaddedGlyph(font, cp);
+    return padded ? std::make_shared<Sprite>("glyph", padded) : nullptr;
+}
+
+// The glyph's picture with its pixels rendered when first drawn: laying a text out (a button
+// sized to fit its label in every language) needs only the size. The font library renders a
+// glyph as a line of that one character, so the line's measured size is the picture's. The
+// face is looked up again then: it may have been closed and opened anew meanwhile. Its clear
+// border makes it see-through, which the drawing learns without rendering it.
+SpriteHandle LateGlyphSprite(std::string_view fontName, int pixelSize, TTF_Font* font, char32_t cp) {
+    std::string text;
+    Unicode::Append(text, cp);
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w <= 0 || h <= 0) return GlyphSprite(font, cp);
+    constexpr int pad = static_cast<int>(Glyph::PADDING);
+    return std::make_shared<Sprite>("glyph", w + 2 * pad, h + 2 * pad, glm::vec4(0.0f),
+                                    [name = std::string(fontName), pixelSize, cp]() -> SDL_Surface* {
+                                        const Face* face = OpenFace(name, pixelSize);
+                                        return face ? PaddedGlyph(face->font, cp) : nullptr;
+                                    },
+                                    false);
 }
 
 }  // namespace
@@ -166,7 +245,7 @@ const Glyph* Fonts::GetGlyph(std::string_view fontName, int pixelSize, char32_t 
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
         TTF_GlyphMetrics32(face->font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance);
         bool blank = cp == U' ' || cp == U'\t' || cp == 0xA0;
-        if (!blank) glyph.sprite = GlyphSprite(face->font, cp);
+        if (!blank) glyph.sprite = LateGlyphSprite(fontName, pixelSize, face->font, cp);
         glyph.offsetX = static_cast<float>(std::min(0, minx));
         glyph.advance = static_cast<float>(advance);
         glyph.width = glyph.sprite ? glyph.sprite->Width() - 2 * Glyph::PADDING : 0.0f;
@@ -195,6 +274,7 @@ void Fonts::Shutdown() {
     for (auto& [_, face] : state.faces)
         if (face.font) TTF_CloseFont(face.font);
     state.faces.clear();
+    state.files.clear();
     state.reported.clear();
 }
 

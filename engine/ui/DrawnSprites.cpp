@@ -300,10 +300,14 @@ BakedState& Baked() {
     return state;
 }
 
-std::filesystem::path ProgramFolder() {
-    std::error_code ec;
-    auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : program.parent_path();
+// Read once: the database names every baked sprite at start-up, each asking for the folder.
+const std::filesystem::path& ProgramFolder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code ec;
+        auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::filesystem::path() : program.parent_path();
+    }();
+    return folder;
 }
 
 }  // namespace

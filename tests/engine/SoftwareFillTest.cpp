@@ -43,6 +43,7 @@ TEST(SoftwareFill, ASeeThroughColourBlendsAsSdlsBlendedFillDoes) {
         {"almost opaque", {17, 240, 60, 254}, {0, 0, 30, 20}, std::nullopt},
         {"partly off the frame", {90, 90, 200, 77}, {-10, 50, 40, 40}, std::nullopt},
         {"inside a clip", {250, 120, 0, 140}, {0, 0, WIDTH, HEIGHT}, PixelRect{20, 10, 30, 25}},
+        {"an odd number of pixels wide from an odd column", {60, 200, 10, 90}, {3, 5, 33, 21}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "engine/text/Fonts.h"
 #include "engine/text/RichText.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/SurfaceRenderTarget.h"
 #include "engine/ui/Text.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Unicode.h"
@@ -14,7 +15,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -262,6 +265,37 @@ TEST(SpritesTest, ASpriteWithALoaderReadsItsPixelsOnceAndOnlyWhenAsked) {
     EXPECT_EQ(loads, 1);
 }
 
+// Finding what an opaque draw hides asks each big draw whether it is opaque; a sprite its maker
+// called see-through (a glyph, with its clear border) answers without its pixels being made.
+TEST(SpritesTest, ASeeThroughSpriteHidesNothingAndIsNotReadToTellSo) {
+    const std::array<engine::Vertex, 4> corners{{{{10, 209}, {255, 255, 255, 255}, {0, 1}},
+                                                 {{10, 10}, {255, 255, 255, 255}, {0, 0}},
+                                                 {{309, 10}, {255, 255, 255, 255}, {1, 0}},
+                                                 {{309, 209}, {255, 255, 255, 255}, {1, 1}}}};
+    for (bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "see-through");
+        int loads = 0;
+        auto sprite = std::make_shared<engine::Sprite>(
+            "Made", 300, 200, glm::vec4(0.0f),
+            [&loads, opaque] {
+                ++loads;
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGBA32);
+                SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, opaque ? 255 : 100));
+                return s;
+            },
+            opaque);
+        engine::SurfaceRenderTarget target(400, 300);
+        std::optional<engine::PixelRect> hidden = target.OpaqueArea(sprite, corners);
+        if (opaque) {
+            EXPECT_EQ(hidden, (engine::PixelRect{10, 10, 300, 200}));
+        } else {
+            EXPECT_FALSE(hidden);
+            EXPECT_EQ(loads, 0);
+            EXPECT_EQ(target.CachedTextures(), 0u);
+        }
+    }
+}
+
 TEST(SpritesTest, GeneratedSpritesAreKeptOnDiskAndReadBackInsteadOfDrawnAgain) {
     testsupport::TempFolder folder;
     int draws = 0;
@@ -312,6 +346,33 @@ TEST(FontsTest, TheShippedFontsDrawLatinCyrillicAndEmoji) {
         EXPECT_EQ(glyph->coloured, cp == U'😀');
         EXPECT_EQ(engine::Fonts::GetGlyph(engine::Fonts::REGULAR, 32, cp), glyph) << "cached";
     }
+}
+
+// Text is laid out from its glyphs' sizes before any is drawn (a button fits its label in every
+// language): the size a glyph gives before its pixels are rendered must be the rendered one's.
+TEST(FontsTest, AGlyphsSizeBeforeItIsRenderedIsTheRenderedPictures) {
+    ASSERT_TRUE(engine::Fonts::Available()) << engine::Fonts::Directory();
+    const std::u32string text = U"AgjWQ@%_.,!?1470ÅéßЖщЁЇїґ«»—€ ";
+    for (std::string_view font : {engine::Fonts::REGULAR, engine::Fonts::BOLD})
+        for (int size : {9, 24, 56, 96})
+            for (char32_t cp : text) {
+                SCOPED_TRACE(testing::Message() << font << " " << size << " U+" << std::hex << static_cast<unsigned>(cp));
+                const engine::Glyph* glyph = engine::Fonts::GetGlyph(font, size, cp);
+                ASSERT_NE(glyph, nullptr);
+                if (cp == U' ') {
+                    EXPECT_FALSE(glyph->sprite);
+                    continue;
+                }
+                ASSERT_TRUE(glyph->sprite);
+                const int width = glyph->sprite->Width(), height = glyph->sprite->Height();
+                SDL_Surface* pixels = glyph->sprite->Surface();
+                ASSERT_NE(pixels, nullptr);
+                EXPECT_EQ(pixels->w, width);
+                EXPECT_EQ(pixels->h, height);
+                EXPECT_EQ(glyph->width, width - 2 * engine::Glyph::PADDING);
+                EXPECT_EQ(glyph->height, height - 2 * engine::Glyph::PADDING);
+                EXPECT_FALSE(glyph->sprite->Opaque()) << "coverage in the alpha, a clear border around";
+            }
 }
 
 }  // namespace
