@@ -48,6 +48,20 @@ protected:
     LoopbackHttpServer::Options Tls(const std::vector<std::string>& dns, const std::vector<std::string>& ips) {
         return {ca.Issue(dns, ips), false};
     }
+    // Each case's raw reply (`bytes`, closed bare or not) fetched from a TLS and a plain server on
+    // loopback, each fetch's response handed to `check`.
+    template <typename Case, std::size_t N, typename Check>
+    void ForEachRawReply(const Case (&cases)[N], Check check) {
+        LoopbackHttpServer secure(Tls({}, {"127.0.0.1"}));
+        LoopbackHttpServer plain({std::nullopt, false});
+        for (auto* server : {&secure, &plain}) {
+            for (const auto& c : cases) {
+                std::string target = std::string("/") + std::to_string(&c - cases);
+                server->ReplyRaw(target, c.bytes, c.bareClose);
+                check(c, HttpClient::Get(server->Url(target)), server->Url(target));
+            }
+        }
+    }
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
         HttpSettings settings;
         settings.connectTimeout = connect;
@@ -312,18 +326,11 @@ TEST_F(HttpClientTest, RepliesInEveryFramingArriveWhole) {
         {"without a body", "HTTP/1.1 204 No Content\r\n\r\n", false, 204, ""},
         {"with a length and more after it", HEAD_OK + "Content-Length: 3\r\n\r\nabcdef", false, 200, "abc"},
     };
-    LoopbackHttpServer secure(Tls({}, {"127.0.0.1"}));
-    LoopbackHttpServer plain({std::nullopt, false});
-    for (auto* server : {&secure, &plain}) {
-        for (const auto& c : cases) {
-            std::string target = std::string("/") + std::to_string(&c - cases);
-            server->ReplyRaw(target, c.bytes, c.bareClose);
-            HttpResponse response = HttpClient::Get(server->Url(target));
-            EXPECT_EQ(response.error, "") << c.what << " " << server->Url(target);
-            EXPECT_EQ(response.status, c.status) << c.what;
-            EXPECT_EQ(response.body, c.body) << c.what;
-        }
-    }
+    ForEachRawReply(cases, [](const Case& c, const HttpResponse& response, const std::string& url) {
+        EXPECT_EQ(response.error, "") << c.what << " " << url;
+        EXPECT_EQ(response.status, c.status) << c.what;
+        EXPECT_EQ(response.body, c.body) << c.what;
+    });
 }
 
 TEST_F(HttpClientTest, BrokenOrOversizedRepliesAreErrors) {
@@ -348,18 +355,11 @@ TEST_F(HttpClientTest, BrokenOrOversizedRepliesAreErrors) {
         {"a head without end", HEAD_OK + "X-Filler: " + std::string(HttpTransfer::MAX_HEAD_BYTES, 'f'), false,
          "header is too long"},
     };
-    LoopbackHttpServer secure(Tls({}, {"127.0.0.1"}));
-    LoopbackHttpServer plain({std::nullopt, false});
-    for (auto* server : {&secure, &plain}) {
-        for (const auto& c : cases) {
-            std::string target = std::string("/") + std::to_string(&c - cases);
-            server->ReplyRaw(target, c.bytes, c.bareClose);
-            HttpResponse response = HttpClient::Get(server->Url(target));
-            EXPECT_NE(response.error.find(c.error), std::string::npos) << c.what << ": " << response.error;
-            EXPECT_EQ(response.status, 0) << c.what;
-            EXPECT_EQ(response.body, "") << c.what;
-        }
-    }
+    ForEachRawReply(cases, [](const Case& c, const HttpResponse& response, const std::string&) {
+        EXPECT_NE(response.error.find(c.error), std::string::npos) << c.what << ": " << response.error;
+        EXPECT_EQ(response.status, 0) << c.what;
+        EXPECT_EQ(response.body, "") << c.what;
+    });
 }
 
 TEST_F(HttpClientTest, ABodyThatOutgrowsTheLimitIsCutOff) {
