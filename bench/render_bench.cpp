@@ -10,11 +10,16 @@
 #include "engine/ui/LayoutSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/SurfaceRenderTarget.h"
 #include "engine/runtime/UiSystems.h"
 #include "engine/ui/Widgets.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/glm.hpp>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -114,6 +119,32 @@ void BM_UnchangedFrame1080p(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(renderer.Render(table.engine.Scenes(), target));
 }
 BENCHMARK(BM_UnchangedFrame1080p)->Unit(benchmark::kMillisecond);
+
+// The menu's wave: thirteen tiles drawn turned, at a third of their sprite's size, straight into
+// a software surface (what turned sprites cost, without the rest of a frame).
+void BM_TurnedTiles1080p(benchmark::State& state) {
+    Table table;
+    engine::SurfaceRenderTarget target(1920, 1080);
+    std::vector<engine::SpriteHandle> tiles;
+    for (int i = 0; i < 13; ++i) tiles.push_back(engine::Sprites::Get(engine::DrawnSprites::TileName(1, i % 7, 6)));
+    const glm::vec2 half(37.3f / 2, 74.7f / 2);
+    const engine::Color32 white{255, 255, 255, 255};
+    float degrees = 0.0f;
+    for (auto _ : state) {
+        degrees += 1.7f;
+        for (int i = 0; i < 13; ++i) {
+            float turn = glm::radians(degrees + 11.0f * static_cast<float>(i));
+            glm::vec2 x(std::cos(turn), std::sin(turn)), y(-std::sin(turn), std::cos(turn));
+            glm::vec2 centre(150.0f + 130.0f * static_cast<float>(i), 540.0f);
+            auto at = [&](float sx, float sy) { return centre + x * (sx * half.x) + y * (sy * half.y); };
+            const engine::Vertex corners[4] = {{at(-1, 1), white, {0, 1}}, {at(-1, -1), white, {0, 0}}, {at(1, -1), white, {1, 0}},
+                                               {at(1, 1), white, {1, 1}}};
+            target.DrawQuad(tiles[static_cast<std::size_t>(i)], corners);
+        }
+        target.EndFrame();
+    }
+}
+BENCHMARK(BM_TurnedTiles1080p)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State& state) {
     Table table;

@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderTarget.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ParallelogramFill.h"
 #include "engine/render/Sprites.h"
 
 #include <SDL2/SDL.h>
@@ -15,9 +16,14 @@ namespace engine {
 namespace {
 
 constexpr float MAX_SOFTWARE_EDGE = 256.0f;
+constexpr float MAX_TRIANGLE_COORDINATE = 1 << 16;
 // Textures of sizes not drawn for this many frames are dropped (an animated size makes many).
 constexpr long long UNUSED_FRAMES = 300;
 constexpr long long SWEEP_FRAMES = 120;
+// A turned quad showing a sprite at under this share of its size samples a smaller copy.
+constexpr double SAMPLE_SHRINK_BELOW = 0.75;
+// Sizes of those copies step by a quarter octave, so that a quad whose size moves makes few.
+constexpr double SHRINK_STEPS_PER_OCTAVE = 4.0;
 
 Vertex Middle(const Vertex& a, const Vertex& b) {
     auto mix = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x + y + 1) / 2); };
@@ -111,6 +117,8 @@ void SdlRenderTarget::ReleaseTextures() {
     for (auto& [_, cached] : textures)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
     textures.clear();
+    for (auto& [_, copy] : scaledTexels) SDL_FreeSurface(copy.surface);
+    scaledTexels.clear();
     textureBytes = 0;
 }
 
@@ -346,9 +354,67 @@ std::optional<PixelRect> SdlRenderTarget::OpaqueArea(const SpriteHandle& sprite,
 
 void SdlRenderTarget::DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {
     if (!renderer) return;
-    if (software && format != 0 && DrawUpright(sprite, corners)) return;
+    if (software && format != 0 && (DrawUpright(sprite, corners) || DrawTurned(sprite, corners))) return;
     static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
     DrawTriangles(sprite, corners, indices);
+}
+
+bool SdlRenderTarget::DrawTurned(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {
+    if (SDL_GetRenderTarget(renderer) != nullptr) return false;
+    if (!FramePixels()) return false;
+    const SDL_Surface* texels = TexelsFor(sprite ? sprite : Sprites::White(), corners);
+    if (!texels) return false;
+    // What the renderer has queued lies under the quad: it is drawn first (and a window's
+    // surface is the renderer's again after a resize).
+    SDL_RenderFlush(renderer);
+    SDL_Surface* frame = FramePixels();
+    if (!frame) return false;
+    PixelRect area{0, 0, frame->w, frame->h};
+    if (clip) area = area.Intersect(*clip);
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    bool drawn = FillParallelogram(frame, area, texels, corners);
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return drawn;
+}
+
+const SDL_Surface* SdlRenderTarget::TexelsFor(const SpriteHandle& sprite, std::span<const Vertex, 4> c) {
+    SDL_Surface* own = sprite->Surface();
+    if (!own) return nullptr;
+    // Pixels per texel along each side of the quad; the copy keeps the larger, so that no side
+    // is shown larger than its texels.
+    const glm::vec2 texelSize(static_cast<float>(own->w), static_cast<float>(own->h));
+    auto share = [&](const Vertex& from, const Vertex& to) {
+        float texels = glm::length((to.uv - from.uv) * texelSize);
+        return texels > 0.0f ? glm::length(to.position - from.position) / texels : 1.0f;
+    };
+    double shown = std::max(share(c[1], c[2]), share(c[1], c[0]));
+    if (!(shown < SAMPLE_SHRINK_BELOW) || shown <= 0.0) return own;
+    shown = std::exp2(std::ceil(std::log2(shown) * SHRINK_STEPS_PER_OCTAVE) / SHRINK_STEPS_PER_OCTAVE);
+    glm::ivec2 size(std::max(1, static_cast<int>(std::ceil(own->w * shown))), std::max(1, static_cast<int>(std::ceil(own->h * shown))));
+    TextureKey key{sprite->Id(), {0, 0, own->w, own->h}, size, {}};
+    auto it = scaledTexels.find(key);
+    if (it == scaledTexels.end()) {
+        ScaledTexels made;
+        made.sprite = sprite;
+        // In the frame's own order of colours, so that an opaque texel is copied as it is.
+        made.surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, format ? WithAlpha(format) : SDL_PIXELFORMAT_RGBA32);
+        if (made.surface) {
+            // A copy, not a blend: the sprite's own texels, nearest.
+            SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+            SDL_GetSurfaceBlendMode(own, &was);
+            SDL_SetSurfaceBlendMode(own, SDL_BLENDMODE_NONE);
+            if (SDL_BlitScaled(own, nullptr, made.surface, nullptr) != 0) {
+                SDL_FreeSurface(made.surface);
+                made.surface = nullptr;
+            }
+            SDL_SetSurfaceBlendMode(own, was);
+        }
+        made.bytes = made.surface ? static_cast<std::size_t>(size.x) * size.y * 4 : 0;
+        textureBytes += made.bytes;
+        it = scaledTexels.emplace(key, made).first;
+    }
+    it->second.lastUsed = frame;
+    return it->second.surface ? it->second.surface : own;
 }
 
 void SdlRenderTarget::DrawTriangles(const SpriteHandle& sprite, std::span<const Vertex> vertices,
@@ -381,6 +447,9 @@ void SdlRenderTarget::DrawTriangles(const SpriteHandle& sprite, std::span<const 
 }
 
 void SdlRenderTarget::Subdivide(const Vertex& a, const Vertex& b, const Vertex& c) {
+    // A corner that is no number, or far beyond any frame, would split without end.
+    for (const Vertex* v : {&a, &b, &c})
+        if (!(std::abs(v->position.x) <= MAX_TRIANGLE_COORDINATE && std::abs(v->position.y) <= MAX_TRIANGLE_COORDINATE)) return;
     glm::vec2 lo = glm::min(a.position, glm::min(b.position, c.position));
     glm::vec2 hi = glm::max(a.position, glm::max(b.position, c.position));
     if (hi.x - lo.x <= MAX_SOFTWARE_EDGE && hi.y - lo.y <= MAX_SOFTWARE_EDGE) {
@@ -421,6 +490,15 @@ void SdlRenderTarget::SweepTextures() {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             textureBytes -= it->second.texture ? it->second.bytes : 0;
             it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaledTexels.begin(); it != scaledTexels.end();) {
+        if (it->second.sprite.expired() || frame - it->second.lastUsed > UNUSED_FRAMES) {
+            SDL_FreeSurface(it->second.surface);
+            textureBytes -= it->second.bytes;
+            it = scaledTexels.erase(it);
         } else {
             ++it;
         }

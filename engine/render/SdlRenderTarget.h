@@ -17,7 +17,8 @@ namespace engine {
 // renderer, upright quads of one colour take its blitters: a plain colour is a filled
 // rectangle, a sprite a copy at one texel per pixel, from a texture made once at the size the
 // quad covers on screen (an opaque sprite's tint baked into it, so that the copy is a plain
-// one); everything else is triangles. Each of these draws the same pixels
+// one); other quads of one colour are blended into the frame's pixels row by row; everything
+// else is triangles. Each of these draws the same pixels
 // inside a clip rectangle as it does unclipped, so a partial frame matches a whole one.
 // Owns the textures, not the renderer: subclasses make and free that. Main thread only.
 class SdlRenderTarget : public RenderTarget {
@@ -79,6 +80,14 @@ private:
         long long lastUsed = 0;
     };
 
+    // A sprite's texels at about the size a turned quad shows them (see TexelsFor).
+    struct ScaledTexels {
+        std::weak_ptr<const Sprite> sprite;
+        SDL_Surface* surface = nullptr;
+        std::size_t bytes = 0;
+        long long lastUsed = 0;
+    };
+
     // Where an upright quad lands: the pixels it covers, the texels it shows and its one colour.
     struct Upright {
         PixelRect to;
@@ -93,6 +102,12 @@ private:
     std::optional<Upright> PlaceUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) const;
     // The blitter path of DrawQuad; false when the quad needs triangles.
     bool DrawUpright(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
+    // A turned, mirrored or slanted quad of one colour, blended straight into the frame's
+    // pixels; false when it needs triangles.
+    bool DrawTurned(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
+    // The texels a turned quad samples: the sprite's own, or a copy made smaller when the quad
+    // shows it much smaller, so that neighbouring pixels read neighbouring texels.
+    const SDL_Surface* TexelsFor(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
     // Splits triangles until none spans more than MAX_SOFTWARE_EDGE pixels (SDL's software
     // rasteriser overflows on large textured triangles).
     bool BlendFill(const PixelRect& to, Color32 tint);
@@ -107,6 +122,7 @@ private:
     std::vector<Vertex> split;
     std::vector<int> splitIndices;
     std::unordered_map<TextureKey, CachedTexture, TextureKeyHash> textures;
+    std::unordered_map<TextureKey, ScaledTexels, TextureKeyHash> scaledTexels;
     std::size_t textureBytes = 0;
     long long frame = 0;
     long long lastSweep = 0;

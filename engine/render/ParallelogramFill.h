@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/render/RenderTarget.h"
+
+#include <span>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Blends a sprite's texels onto a parallelogram of `frame` (a turned, mirrored or slanted quad),
+// inside `area`: each pixel whose centre lies in the quad takes the texel its centre maps to
+// (nearest), times the corners' colour, blended over what is there. `corners` are in DrawQuad's
+// order (lower-left, upper-left, upper-right, lower-right) and must share one colour; `texels` and
+// `frame` are 32-bit surfaces whose channels are whole bytes, the texels' with alpha (the frame
+// locked by the caller when it must be). SDL's software renderer draws such a quad as textured triangles,
+// taking every pixel apart through the format's masks; this walks each row's span once.
+// Returns false, having drawn nothing, when the quad or the surfaces are not of that kind.
+bool FillParallelogram(SDL_Surface* frame, const PixelRect& area, const SDL_Surface* texels,
+                       std::span<const Vertex, 4> corners);
+
+}  // namespace engine
