@@ -148,7 +148,11 @@ void CanvasRenderer::DrawWhole(RenderTarget& target, const Color& background) {
 void CanvasRenderer::DrawDamaged(RenderTarget& target, const Color& background) {
     FindOccluders(target);
     for (const PixelRect& rect : damage.Rects()) {
-        target.ClearRect(rect, background);
+        // Under an opaque item that covers the whole rectangle (the backdrop, mostly) the
+        // background colour would never show: filling it first only costs a pass over memory.
+        bool covered = std::any_of(occluders.begin(), occluders.end(),
+                                   [&](const Occluder& o) { return o.area.Intersect(rect) == rect; });
+        if (!covered) target.ClearRect(rect, background);
         DrawItems(target, rect);
     }
     target.SetClip(std::nullopt);
@@ -161,7 +165,8 @@ void CanvasRenderer::FindOccluders(RenderTarget& target) {
     opaque.clear();
     const auto& items = current.Items();
     std::size_t na = previous.Items().size(), nb = items.size();
-    for (std::size_t i = 1; i < nb; ++i) {
+    // The first item hides nothing, but where it is opaque a damaged rectangle need not be cleared.
+    for (std::size_t i = 0; i < nb; ++i) {
         if (items[i].bounds.Area() < MIN_OCCLUDER_AREA) continue;
         std::optional<std::size_t> before;
         if (matched && i < sameHead) before = i;
