@@ -107,9 +107,9 @@ void CanvasRenderer::Compare(RenderTarget& target) {
     // Items outside the middle that differs are the same draws in the same order: their pixels
     // stay unless a changed item overlaps them, and its rectangles are redrawn whole.
     std::size_t head = 0;
-    while (head < na && head < nb && current.SameItem(head, previous, head)) ++head;
+    while (head < na && head < nb && current.SameItem(head, previous, head, &target)) ++head;
     std::size_t tail = 0;
-    while (tail < na - head && tail < nb - head && current.SameItem(nb - 1 - tail, previous, na - 1 - tail)) ++tail;
+    while (tail < na - head && tail < nb - head && current.SameItem(nb - 1 - tail, previous, na - 1 - tail, &target)) ++tail;
     if (head == na && head == nb) return;
     matched = true;
     sameHead = head;
@@ -125,7 +125,7 @@ void CanvasRenderer::Compare(RenderTarget& target) {
     };
     if (na == nb) {
         for (std::size_t k = head; k < na - tail; ++k)
-            if (!current.SameItem(k, previous, k)) {
+            if (!current.SameItem(k, previous, k, &target)) {
                 add(before[k].bounds);
                 add(after[k].bounds);
             }

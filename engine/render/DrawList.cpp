@@ -81,20 +81,27 @@ void DrawList::DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> c
     commands.push_back(std::move(command));
 }
 
-bool DrawList::SameItem(std::size_t index, const DrawList& other, std::size_t otherIndex) const {
+bool DrawList::SameItem(std::size_t index, const DrawList& other, std::size_t otherIndex, const RenderTarget* target) const {
     const Item& a = items[index];
     const Item& b = other.items[otherIndex];
-    if (a.commandCount != b.commandCount || a.clip != b.clip || a.bounds != b.bounds) return false;
+    if (a.commandCount != b.commandCount || a.clip != b.clip) return false;
+    // Equal draws have equal bounds; draws the target snaps alike may not.
+    bool exact = a.bounds == b.bounds;
     for (std::uint32_t k = 0; k < a.commandCount; ++k) {
         const Command& x = commands[a.firstCommand + k];
         const Command& y = other.commands[b.firstCommand + k];
         if (x.quad != y.quad || x.vertexCount != y.vertexCount || x.indexCount != y.indexCount) return false;
         if ((x.sprite ? x.sprite->Id() : 0) != (y.sprite ? y.sprite->Id() : 0)) return false;
-        // Vertex is plain data without padding: equal bytes draw equal pixels.
-        if (std::memcmp(&vertices[x.firstVertex], &other.vertices[y.firstVertex], x.vertexCount * sizeof(Vertex)) != 0)
-            return false;
         if (x.indexCount &&
             std::memcmp(&indices[x.firstIndex], &other.indices[y.firstIndex], x.indexCount * sizeof(int)) != 0)
+            return false;
+        // Vertex is plain data without padding: equal bytes draw equal pixels.
+        if (exact && std::memcmp(&vertices[x.firstVertex], &other.vertices[y.firstVertex], x.vertexCount * sizeof(Vertex)) == 0)
+            continue;
+        // A quad moved by less than the target's pixel grid shows: the same pixels, if it says so.
+        if (!x.quad || !target ||
+            !target->DrawsTheSame(x.sprite, std::span<const Vertex, 4>(&vertices[x.firstVertex], 4),
+                                  std::span<const Vertex, 4>(&other.vertices[y.firstVertex], 4)))
             return false;
     }
     return true;

@@ -40,8 +40,9 @@ public:
     void EndItem();
 
     const std::vector<Item>& Items() const { return items; }
-    // Whether two items draw the same pixels: same clip, same sprites, same corners.
-    bool SameItem(std::size_t index, const DrawList& other, std::size_t otherIndex) const;
+    // Whether two items draw the same pixels: same clip, same sprites, same corners (or quads
+    // whose corners differ but that `target`, when given, draws alike).
+    bool SameItem(std::size_t index, const DrawList& other, std::size_t otherIndex, const RenderTarget* target = nullptr) const;
     // Whether item `index` paints every pixel of the frame opaquely (one upright quad over the
     // whole frame, of an opaque sprite or colour), so nothing under it shows.
     bool CoversFrame(std::size_t index) const;

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -169,27 +170,37 @@ void Blend(const Span& s, const TexelWindow& texels, Color32 tint, const ByteLay
 
 }  // namespace
 
+std::optional<std::array<glm::ivec2, 4>> SnapParallelogram(std::span<const Vertex, 4> c) {
+    if (!(c[0].color == c[1].color && c[1].color == c[2].color && c[2].color == c[3].color)) return std::nullopt;
+    for (const Vertex& v : c)
+        if (!(std::abs(v.position.x) <= MAX_COORDINATE && std::abs(v.position.y) <= MAX_COORDINATE && std::isfinite(v.uv.x) &&
+              std::isfinite(v.uv.y)))
+            return std::nullopt;
+    glm::dvec2 gap = glm::dvec2(c[0].position) + glm::dvec2(c[2].position) - glm::dvec2(c[1].position) - glm::dvec2(c[3].position);
+    glm::dvec2 uvGap = glm::dvec2(c[0].uv) + glm::dvec2(c[2].uv) - glm::dvec2(c[1].uv) - glm::dvec2(c[3].uv);
+    if (std::abs(gap.x) > CORNER_SLACK || std::abs(gap.y) > CORNER_SLACK) return std::nullopt;
+    if (std::abs(uvGap.x) > UV_SLACK || std::abs(uvGap.y) > UV_SLACK) return std::nullopt;
+    // Towards zero, as SDL's triangles place corners, so that a turned sprite lands on the pixels
+    // it did when they drew it.
+    std::array<glm::ivec2, 4> snapped;
+    for (int k = 0; k < 4; ++k) snapped[static_cast<std::size_t>(k)] = glm::ivec2(glm::trunc(c[static_cast<std::size_t>(k)].position));
+    return snapped;
+}
+
 bool FillParallelogram(SDL_Surface* frame, const PixelRect& area, const SDL_Surface* texels,
                        std::span<const Vertex, 4> c) {
     ByteLayout from, to;
     if (!frame || !texels || !frame->pixels || !texels->pixels || texels->w <= 0 || texels->h <= 0) return false;
     if (!LayoutOf(texels->format, from) || !from.hasAlpha || !LayoutOf(frame->format, to)) return false;
-    if (!(c[0].color == c[1].color && c[1].color == c[2].color && c[2].color == c[3].color)) return false;
     // A corner that is no number, or far beyond any frame, comes of a broken transform: there is
     // nothing sensible to draw.
     for (const Vertex& v : c)
         if (!(std::abs(v.position.x) <= MAX_COORDINATE && std::abs(v.position.y) <= MAX_COORDINATE && std::isfinite(v.uv.x) &&
               std::isfinite(v.uv.y)))
             return true;
-    glm::dvec2 gap = glm::dvec2(c[0].position) + glm::dvec2(c[2].position) - glm::dvec2(c[1].position) - glm::dvec2(c[3].position);
-    glm::dvec2 uvGap = glm::dvec2(c[0].uv) + glm::dvec2(c[2].uv) - glm::dvec2(c[1].uv) - glm::dvec2(c[3].uv);
-    if (std::abs(gap.x) > CORNER_SLACK || std::abs(gap.y) > CORNER_SLACK) return false;
-    if (std::abs(uvGap.x) > UV_SLACK || std::abs(uvGap.y) > UV_SLACK) return false;
-    // Corners snap to whole pixels (towards zero) as SDL's triangles place them, so that a turned
-    // sprite lands on the pixels it did when they drew it.
-    auto snap = [](glm::vec2 p) { return glm::trunc(glm::dvec2(p)); };
-    const glm::dvec2 lowerLeft = snap(c[0].position), upperLeft = snap(c[1].position), upperRight = snap(c[2].position),
-                     lowerRight = snap(c[3].position);
+    const std::optional<std::array<glm::ivec2, 4>> snapped = SnapParallelogram(c);
+    if (!snapped) return false;
+    const glm::dvec2 lowerLeft = (*snapped)[0], upperLeft = (*snapped)[1], upperRight = (*snapped)[2], lowerRight = (*snapped)[3];
     const glm::dvec2 uvLowerLeft = c[0].uv, uvUpperLeft = c[1].uv, uvUpperRight = c[2].uv, uvLowerRight = c[3].uv;
 
     const Color32 tint = c[0].color;

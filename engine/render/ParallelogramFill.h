@@ -2,6 +2,10 @@
 
 #include "engine/render/RenderTarget.h"
 
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <optional>
 #include <span>
 
 struct SDL_Surface;
@@ -18,5 +22,10 @@ namespace engine {
 // Returns false, having drawn nothing, when the quad or the surfaces are not of that kind.
 bool FillParallelogram(SDL_Surface* frame, const PixelRect& area, const SDL_Surface* texels,
                        std::span<const Vertex, 4> corners);
+
+// The whole pixels FillParallelogram snaps the corners to; none when it would not draw the quad
+// as a parallelogram of one colour. Two quads that snap alike, with the same texture coordinates,
+// colour and texels, draw the same pixels.
+std::optional<std::array<glm::ivec2, 4>> SnapParallelogram(std::span<const Vertex, 4> corners);
 
 }  // namespace engine

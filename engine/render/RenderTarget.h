@@ -85,6 +85,14 @@ public:
         return std::nullopt;
     }
 
+    // Whether DrawQuad with corners `a` and with corners `b` puts the same pixels in the same
+    // places (corners a target snaps to its pixel grid may move a little and draw alike); false
+    // when the target cannot tell.
+    virtual bool DrawsTheSame(const SpriteHandle& sprite, std::span<const Vertex, 4> a, std::span<const Vertex, 4> b) const {
+        (void)sprite, (void)a, (void)b;
+        return false;
+    }
+
     // Whether the last frame's pixels stay in the target until overdrawn, so that a frame may
     // redraw only what changed.
     virtual bool KeepsFrame() const { return false; }

@@ -352,6 +352,27 @@ std::optional<PixelRect> SdlRenderTarget::OpaqueArea(const SpriteHandle& sprite,
     return placed->to;
 }
 
+bool SdlRenderTarget::DrawsTheSame(const SpriteHandle& sprite, std::span<const Vertex, 4> a, std::span<const Vertex, 4> b) const {
+    if (!renderer || !software || format == 0) return false;
+    // The blitter's quads draw their placement.
+    std::optional<Upright> uprightA = PlaceUpright(sprite, a), uprightB = PlaceUpright(sprite, b);
+    if (uprightA || uprightB)
+        return uprightA && uprightB && uprightA->to == uprightB->to && uprightA->source == uprightB->source &&
+               uprightA->tint == uprightB->tint;
+    // A turned quad draws its snapped corners, its texture coordinates and colour over the same
+    // texels.
+    const SDL_Surface* frame = FramePixels();
+    if (!frame || !ByteChannels(frame->format) || SDL_GetRenderTarget(renderer) != nullptr) return false;
+    for (int k = 0; k < 4; ++k)
+        if (a[static_cast<std::size_t>(k)].uv != b[static_cast<std::size_t>(k)].uv || !(a[static_cast<std::size_t>(k)].color == b[static_cast<std::size_t>(k)].color))
+            return false;
+    std::optional<std::array<glm::ivec2, 4>> snappedA = SnapParallelogram(a), snappedB = SnapParallelogram(b);
+    if (!snappedA || !snappedB || *snappedA != *snappedB) return false;
+    const SpriteHandle& source = sprite ? sprite : Sprites::White();
+    const glm::ivec2 size(source->Width(), source->Height());
+    return ShrunkSize(size, a) == ShrunkSize(size, b);
+}
+
 void SdlRenderTarget::DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) {
     if (!renderer) return;
     if (software && format != 0 && (DrawUpright(sprite, corners) || DrawTurned(sprite, corners))) return;
@@ -377,20 +398,27 @@ bool SdlRenderTarget::DrawTurned(const SpriteHandle& sprite, std::span<const Ver
     return drawn;
 }
 
-const SDL_Surface* SdlRenderTarget::TexelsFor(const SpriteHandle& sprite, std::span<const Vertex, 4> c) {
-    SDL_Surface* own = sprite->Surface();
-    if (!own) return nullptr;
+std::optional<glm::ivec2> SdlRenderTarget::ShrunkSize(glm::ivec2 size, std::span<const Vertex, 4> c) {
     // Pixels per texel along each side of the quad; the copy keeps the larger, so that no side
     // is shown larger than its texels.
-    const glm::vec2 texelSize(static_cast<float>(own->w), static_cast<float>(own->h));
+    const glm::vec2 texelSize(static_cast<float>(size.x), static_cast<float>(size.y));
     auto share = [&](const Vertex& from, const Vertex& to) {
         float texels = glm::length((to.uv - from.uv) * texelSize);
         return texels > 0.0f ? glm::length(to.position - from.position) / texels : 1.0f;
     };
     double shown = std::max(share(c[1], c[2]), share(c[1], c[0]));
-    if (!(shown < SAMPLE_SHRINK_BELOW) || shown <= 0.0) return own;
-    shown = std::exp2(std::ceil(std::log2(shown) * SHRINK_STEPS_PER_OCTAVE) / SHRINK_STEPS_PER_OCTAVE);
-    glm::ivec2 size(std::max(1, static_cast<int>(std::ceil(own->w * shown))), std::max(1, static_cast<int>(std::ceil(own->h * shown))));
+    if (!(shown < SAMPLE_SHRINK_BELOW) || shown <= 0.0) return std::nullopt;
+    // A share on a step (a quarter exactly) keeps to it whatever the rounding of the corners.
+    shown = std::exp2(std::ceil(std::log2(shown) * SHRINK_STEPS_PER_OCTAVE - 1e-3) / SHRINK_STEPS_PER_OCTAVE);
+    return glm::ivec2(std::max(1, static_cast<int>(std::ceil(size.x * shown))), std::max(1, static_cast<int>(std::ceil(size.y * shown))));
+}
+
+const SDL_Surface* SdlRenderTarget::TexelsFor(const SpriteHandle& sprite, std::span<const Vertex, 4> c) {
+    SDL_Surface* own = sprite->Surface();
+    if (!own) return nullptr;
+    std::optional<glm::ivec2> shrunk = ShrunkSize({own->w, own->h}, c);
+    if (!shrunk) return own;
+    const glm::ivec2 size = *shrunk;
     TextureKey key{sprite->Id(), {0, 0, own->w, own->h}, size, {}};
     auto it = scaledTexels.find(key);
     if (it == scaledTexels.end()) {

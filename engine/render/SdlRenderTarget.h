@@ -32,6 +32,7 @@ public:
                        std::span<const int> indices) override;
     void DrawQuad(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) override;
     std::optional<PixelRect> OpaqueArea(const SpriteHandle& sprite, std::span<const Vertex, 4> corners) override;
+    bool DrawsTheSame(const SpriteHandle& sprite, std::span<const Vertex, 4> a, std::span<const Vertex, 4> b) const override;
     void EndFrame() override;
     // The software renderer draws into memory that stays; an accelerated one swaps buffers.
     bool KeepsFrame() const override { return software; }
@@ -108,6 +109,8 @@ private:
     // The texels a turned quad samples: the sprite's own, or a copy made smaller when the quad
     // shows it much smaller, so that neighbouring pixels read neighbouring texels.
     const SDL_Surface* TexelsFor(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
+    // The size of the copy TexelsFor reads for a sprite of `size` texels; none: the sprite itself.
+    static std::optional<glm::ivec2> ShrunkSize(glm::ivec2 size, std::span<const Vertex, 4> corners);
     // Splits triangles until none spans more than MAX_SOFTWARE_EDGE pixels (SDL's software
     // rasteriser overflows on large textured triangles).
     bool BlendFill(const PixelRect& to, Color32 tint);

@@ -79,3 +79,32 @@ TEST_F(FrameReuse, EveryFrameOfTurningTilesAndAMovingPanelEqualsAWholeFrame) {
 }
 
 }  // namespace
+
+// A turned tile that moves or turns by less than the pixels it lands on change draws nothing
+// (the software frame snaps its corners to whole pixels); a move across a pixel redraws it.
+TEST_F(FrameReuse, AMoveThePixelGridSnapsAwayDrawsNothing) {
+    engine::RectTransform& turned = tiles[2]->Transform();
+    turned.localRotation = 33.0f;
+    Runner().RunFrames(1);
+    engine::SurfaceRenderTarget target(WIDTH, HEIGHT);
+    engine::CanvasRenderer renderer;
+    ASSERT_TRUE(renderer.Render(Scenes(), target, background));
+    struct Step {
+        const char* what;
+        float move;
+        float turn;
+        bool drawn;
+    };
+    const Step steps[] = {{"a hair to the right", 0.001f, 0.0f, false},
+                          {"a hair of a turn", 0.0f, 0.0001f, false},
+                          {"a pixel and more to the right", 9.0f, 0.0f, true},
+                          {"a visible turn", 0.0f, 5.0f, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        turned.anchoredPosition.x += step.move;
+        turned.localRotation += step.turn;
+        Runner().RunFrames(1);
+        EXPECT_EQ(renderer.Render(Scenes(), target, background), step.drawn);
+        EXPECT_EQ(DifferentFromAWholeFrame(target), 0);
+    }
+}
