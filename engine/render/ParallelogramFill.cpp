@@ -168,14 +168,19 @@ void Blend(const Span& s, const TexelWindow& texels, Color32 tint, const ByteLay
     loops[(plain ? 4 : 0) + (same ? 2 : 0) + (clamped ? 1 : 0)](s, texels, tint, from, to);
 }
 
+// Whether every corner is a number, within reach of any frame.
+bool WithinReach(std::span<const Vertex, 4> c) {
+    return std::all_of(c.begin(), c.end(), [](const Vertex& v) {
+        return std::abs(v.position.x) <= MAX_COORDINATE && std::abs(v.position.y) <= MAX_COORDINATE && std::isfinite(v.uv.x) &&
+               std::isfinite(v.uv.y);
+    });
+}
+
 }  // namespace
 
 std::optional<std::array<glm::ivec2, 4>> SnapParallelogram(std::span<const Vertex, 4> c) {
     if (!(c[0].color == c[1].color && c[1].color == c[2].color && c[2].color == c[3].color)) return std::nullopt;
-    for (const Vertex& v : c)
-        if (!(std::abs(v.position.x) <= MAX_COORDINATE && std::abs(v.position.y) <= MAX_COORDINATE && std::isfinite(v.uv.x) &&
-              std::isfinite(v.uv.y)))
-            return std::nullopt;
+    if (!WithinReach(c)) return std::nullopt;
     glm::dvec2 gap = glm::dvec2(c[0].position) + glm::dvec2(c[2].position) - glm::dvec2(c[1].position) - glm::dvec2(c[3].position);
     glm::dvec2 uvGap = glm::dvec2(c[0].uv) + glm::dvec2(c[2].uv) - glm::dvec2(c[1].uv) - glm::dvec2(c[3].uv);
     if (std::abs(gap.x) > CORNER_SLACK || std::abs(gap.y) > CORNER_SLACK) return std::nullopt;
@@ -194,10 +199,7 @@ bool FillParallelogram(SDL_Surface* frame, const PixelRect& area, const SDL_Surf
     if (!LayoutOf(texels->format, from) || !from.hasAlpha || !LayoutOf(frame->format, to)) return false;
     // A corner that is no number, or far beyond any frame, comes of a broken transform: there is
     // nothing sensible to draw.
-    for (const Vertex& v : c)
-        if (!(std::abs(v.position.x) <= MAX_COORDINATE && std::abs(v.position.y) <= MAX_COORDINATE && std::isfinite(v.uv.x) &&
-              std::isfinite(v.uv.y)))
-            return true;
+    if (!WithinReach(c)) return true;
     const std::optional<std::array<glm::ivec2, 4>> snapped = SnapParallelogram(c);
     if (!snapped) return false;
     const glm::dvec2 lowerLeft = (*snapped)[0], upperLeft = (*snapped)[1], upperRight = (*snapped)[2], lowerRight = (*snapped)[3];
