@@ -85,9 +85,6 @@ void TexelSpan(double a, double b, double c, double d, int size, int& lo, int& h
     hi = std::clamp(static_cast<int>(std::max({a, b, c, d})), lo, size - 1);
 }
 
-// One channel of `source` (premultiplied by `alpha`) over `under`, as SDL's blend rounds it.
-unsigned Over(unsigned source, unsigned under, unsigned alpha) { return source * alpha / 255u + under * (255u - alpha) / 255u; }
-
 struct Span {
     std::uint32_t* to;
     int count;
@@ -119,54 +116,69 @@ struct TexelWindow {
     }
 };
 
-// Blends one row's pixels. `Plain`: the corners' colour is opaque white, so texels are not
-// modulated; `Same`: texels and frame keep their colours in the same bytes; `Clamped`: texel
-// lookups are clamped.
-template <bool Plain, bool Same, bool Clamped>
-void BlendSpan(const Span& s, const TexelWindow& texels, Color32 tint, const ByteLayout& from, const ByteLayout& to) {
-    const unsigned rs = to.r, gs = to.g, bs = to.b, as = to.a;
-    const unsigned fr = from.r, fg = from.g, fb = from.b, fa = from.a;
-    const bool hasAlpha = to.hasAlpha;
-    const std::uint32_t keep = ~to.colourBits, colours = (0xFFu << rs) | (0xFFu << gs) | (0xFFu << bs);
-    const std::uint32_t opaque = hasAlpha ? 0xFFu << as : 0u;
+// What a colour does to each channel of a texel: c * colour / 255, looked up.
+struct Modulation {
+    std::array<std::uint8_t, 256> r, g, b, a;
+
+    explicit Modulation(Color32 tint) {
+        for (unsigned c = 0; c < 256; ++c) {
+            r[c] = static_cast<std::uint8_t>(c * tint.r / 255u);
+            g[c] = static_cast<std::uint8_t>(c * tint.g / 255u);
+            b[c] = static_cast<std::uint8_t>(c * tint.b / 255u);
+            a[c] = static_cast<std::uint8_t>(c * tint.a / 255u);
+        }
+    }
+};
+
+// x / 255 in each 16-bit lane of x (each at most 255 * 255), exactly.
+std::uint32_t DivideLanes(std::uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; }
+
+// Blends one row's pixels as SDL's blend rounds it: each channel becomes
+// c * alpha / 255 + frame * (255 - alpha) / 255 (alpha: alpha + frame's * (255 - alpha) / 255),
+// with c and alpha the texel's times the colour's, two channels to a 32-bit word. `Modulated`: the corners' colour is not opaque
+// white; `Clamped`: texel lookups are clamped.
+template <bool Modulated, bool Clamped>
+void BlendSpan(const Span& s, const TexelWindow& texels, const Modulation* tint, const ByteLayout& from, const ByteLayout& to) {
+    constexpr std::uint32_t LANES = 0x00FF00FFu;
+    const unsigned rs = to.r, gs = to.g, bs = to.b, fr = from.r, fg = from.g, fb = from.b, fa = from.a;
+    const std::uint32_t colours = (0xFFu << rs) | (0xFFu << gs) | (0xFFu << bs);
+    // The frame's alpha lane takes 255 * alpha / 255 from the texel: its own alpha, not squared.
+    const std::uint32_t full = to.hasAlpha ? 0xFFu << to.a : 0u;
+    const std::uint32_t kept = ~to.colourBits, used = to.colourBits;
+    const bool same = fr == rs && fg == gs && fb == bs;
     std::int64_t u = s.u, v = s.v;
     for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
-        std::uint32_t texel = texels.At<Clamped>(u, v);
-        unsigned alpha = (texel >> fa) & 0xFF;
-        if constexpr (!Plain) alpha = alpha * tint.a / 255u;
+        const std::uint32_t texel = texels.At<Clamped>(u, v);
+        std::uint32_t alpha = (texel >> fa) & 0xFF;
+        if constexpr (Modulated) alpha = tint->a[alpha];
         if (alpha == 0) continue;
-        std::uint32_t under = s.to[i];
-        if constexpr (Plain && Same) {
-            if (alpha == 255) {
-                s.to[i] = (under & keep) | (texel & colours) | opaque;
-                continue;
-            }
+        std::uint32_t source;
+        if (!Modulated && same) {
+            source = (texel & colours) | full;
+        } else {
+            std::uint32_t r = (texel >> fr) & 0xFF, g = (texel >> fg) & 0xFF, b = (texel >> fb) & 0xFF;
+            if constexpr (Modulated) r = tint->r[r], g = tint->g[g], b = tint->b[b];
+            source = r << rs | g << gs | b << bs | full;
         }
-        unsigned r = (texel >> fr) & 0xFF, g = (texel >> fg) & 0xFF, b = (texel >> fb) & 0xFF;
-        if constexpr (!Plain) r = r * tint.r / 255u, g = g * tint.g / 255u, b = b * tint.b / 255u;
-        if (alpha != 255) {
-            r = Over(r, (under >> rs) & 0xFF, alpha);
-            g = Over(g, (under >> gs) & 0xFF, alpha);
-            b = Over(b, (under >> bs) & 0xFF, alpha);
-            if (hasAlpha) alpha += ((under >> as) & 0xFF) * (255u - alpha) / 255u;
+        const std::uint32_t under = s.to[i];
+        if (alpha == 255) {
+            s.to[i] = (source & used) | (under & kept);
+            continue;
         }
-        std::uint32_t out = (under & keep) | r << rs | g << gs | b << bs;
-        if (hasAlpha) out |= static_cast<std::uint32_t>(alpha) << as;
-        s.to[i] = out;
+        const std::uint32_t low = DivideLanes((source & LANES) * alpha) + DivideLanes((under & LANES) * (255u - alpha));
+        const std::uint32_t high = DivideLanes(((source >> 8) & LANES) * alpha) + DivideLanes(((under >> 8) & LANES) * (255u - alpha));
+        s.to[i] = ((low | high << 8) & used) | (under & kept);
     }
 }
 
-// Picks the loop made for the span's kind.
-void Blend(const Span& s, const TexelWindow& texels, Color32 tint, const ByteLayout& from, const ByteLayout& to) {
-    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    const bool same = from.r == to.r && from.g == to.g && from.b == to.b;
+// Picks the loop made for the span's kind (`tint` null: opaque white).
+void Blend(const Span& s, const TexelWindow& texels, const Modulation* tint, const ByteLayout& from, const ByteLayout& to) {
     const bool clamped = !texels.Holds(s);
-    using Loop = void (*)(const Span&, const TexelWindow&, Color32, const ByteLayout&, const ByteLayout&);
-    static constexpr Loop loops[8] = {BlendSpan<false, false, false>, BlendSpan<false, false, true>, BlendSpan<false, true, false>,
-                                      BlendSpan<false, true, true>,   BlendSpan<true, false, false>,  BlendSpan<true, false, true>,
-                                      BlendSpan<true, true, false>,   BlendSpan<true, true, true>};
-    loops[(plain ? 4 : 0) + (same ? 2 : 0) + (clamped ? 1 : 0)](s, texels, tint, from, to);
+    if (tint) (clamped ? BlendSpan<true, true> : BlendSpan<true, false>)(s, texels, tint, from, to);
+    else (clamped ? BlendSpan<false, true> : BlendSpan<false, false>)(s, texels, tint, from, to);
 }
+
+bool IsPlain(Color32 tint) { return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255; }
 
 // Whether every corner is a number, within reach of any frame.
 bool WithinReach(std::span<const Vertex, 4> c) {
@@ -241,12 +253,14 @@ bool FillParallelogram(SDL_Surface* frame, const PixelRect& area, const SDL_Surf
     const TexelMap upperHalf(lowerLeft, upperLeft, upperRight, tLowerLeft, tUpperLeft, tUpperRight);
     const TexelMap lowerHalf(lowerLeft, upperRight, lowerRight, tLowerLeft, tUpperRight, tLowerRight);
     const TexelWindow window{static_cast<const std::uint8_t*>(texels->pixels), texels->pitch, u0, u1, v0, v1};
+    const std::optional<Modulation> modulation = IsPlain(tint) ? std::nullopt : std::optional<Modulation>(tint);
+    const Modulation* modulated = modulation ? &*modulation : nullptr;
     const double upperSide = Side(lowerLeft, upperRight, upperLeft) > 0 ? 1.0 : -1.0;
 
     auto draw = [&](std::uint32_t* row, int y, int first, int end, const TexelMap& map) {
         if (first >= end || !map.valid) return;
         glm::dvec2 at = map.At(first + 0.5, y + 0.5) + TEXEL_ROUNDING;
-        Blend({row + first, end - first, Fixed(at.x), Fixed(at.y), Fixed(map.perX.x), Fixed(map.perX.y)}, window, tint, from, to);
+        Blend({row + first, end - first, Fixed(at.x), Fixed(at.y), Fixed(map.perX.x), Fixed(map.perX.y)}, window, modulated, from, to);
     };
     for (int y = box.y; y < box.Bottom(); ++y) {
         const double py = y + 0.5;
@@ -268,6 +282,23 @@ bool FillParallelogram(SDL_Surface* frame, const PixelRect& area, const SDL_Surf
             draw(row, y, first, upperFirst, lowerHalf);
             draw(row, y, upperEnd, end, lowerHalf);
         }
+    }
+    return true;
+}
+
+bool FillUpright(SDL_Surface* frame, const PixelRect& area, const SDL_Surface* texels, glm::ivec2 at, Color32 tint) {
+    ByteLayout from, to;
+    if (!frame || !texels || !frame->pixels || !texels->pixels || texels->w <= 0 || texels->h <= 0) return false;
+    if (!LayoutOf(texels->format, from) || !from.hasAlpha || !LayoutOf(frame->format, to)) return false;
+    const PixelRect box = PixelRect{at.x, at.y, texels->w, texels->h}.Intersect(area).Intersect({0, 0, frame->w, frame->h});
+    if (box.Empty()) return true;
+    const TexelWindow window{static_cast<const std::uint8_t*>(texels->pixels), texels->pitch, 0, texels->w - 1, 0, texels->h - 1};
+    constexpr std::int64_t ONE = std::int64_t{1} << FRACTION_BITS;
+    const std::optional<Modulation> modulation = IsPlain(tint) ? std::nullopt : std::optional<Modulation>(tint);
+    const Modulation* modulated = modulation ? &*modulation : nullptr;
+    for (int y = box.y; y < box.Bottom(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch);
+        Blend({row + box.x, box.width, (box.x - at.x) * ONE, (y - at.y) * ONE, ONE, 0}, window, modulated, from, to);
     }
     return true;
 }

@@ -23,6 +23,12 @@ namespace engine {
 bool FillParallelogram(SDL_Surface* frame, const PixelRect& area, const SDL_Surface* texels,
                        std::span<const Vertex, 4> corners);
 
+// Blends `texels` one to one with their upper-left corner at `at`, inside `area`, each texel's
+// colour and alpha times `tint`: the sums SDL's colour- or alpha-modulated copy makes (and
+// FillParallelogram too), row by row. The surfaces as for FillParallelogram; false, having drawn
+// nothing, when they are not of that kind.
+bool FillUpright(SDL_Surface* frame, const PixelRect& area, const SDL_Surface* texels, glm::ivec2 at, Color32 tint);
+
 // The whole pixels FillParallelogram snaps the corners to; none when it would not draw the quad
 // as a parallelogram of one colour. Two quads that snap alike, with the same texture coordinates,
 // colour and texels, draw the same pixels.

@@ -259,6 +259,7 @@ bool SdlRenderTarget::DrawUpright(const SpriteHandle& sprite, std::span<const Ve
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return true;
     }
+    if (DrawModulated(sprite, *placed)) return true;
     const CachedTexture* cached = TextureFor(sprite, placed->source, {to.w, to.h});
     if (!cached) return true;
     // SDL modulates colour pixel by pixel on a slow path; an opaque sprite keeps a texture with
@@ -418,20 +419,30 @@ const SDL_Surface* SdlRenderTarget::TexelsFor(const SpriteHandle& sprite, std::s
     if (!own) return nullptr;
     std::optional<glm::ivec2> shrunk = ShrunkSize({own->w, own->h}, c);
     if (!shrunk) return own;
-    const glm::ivec2 size = *shrunk;
-    TextureKey key{sprite->Id(), {0, 0, own->w, own->h}, size, {}};
+    const ScaledTexels* copy = CopyOf(sprite, {0, 0, own->w, own->h}, *shrunk);
+    return copy ? copy->surface : own;
+}
+
+const SdlRenderTarget::ScaledTexels* SdlRenderTarget::CopyOf(const SpriteHandle& sprite, const PixelRect& source, glm::ivec2 size) {
+    TextureKey key{sprite->Id(), source, size, {}};
     auto it = scaledTexels.find(key);
     if (it == scaledTexels.end()) {
+        SDL_Surface* own = sprite->Surface();
+        if (!own || source.Right() > own->w || source.Bottom() > own->h) return nullptr;
         ScaledTexels made;
         made.sprite = sprite;
+        made.opaque = source == PixelRect{0, 0, sprite->Width(), sprite->Height()} ? sprite->Opaque() : Opaque(own, source);
         // In the frame's own order of colours, so that an opaque texel is copied as it is.
         made.surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, format ? WithAlpha(format) : SDL_PIXELFORMAT_RGBA32);
         if (made.surface) {
-            // A copy, not a blend: the sprite's own texels, nearest.
+            // A copy, not a blend: the sprite's own texels, nearest, as a texture of that size holds them.
             SDL_BlendMode was = SDL_BLENDMODE_BLEND;
             SDL_GetSurfaceBlendMode(own, &was);
             SDL_SetSurfaceBlendMode(own, SDL_BLENDMODE_NONE);
-            if (SDL_BlitScaled(own, nullptr, made.surface, nullptr) != 0) {
+            SDL_Rect from{source.x, source.y, source.width, source.height};
+            int failed = size == glm::ivec2(source.width, source.height) ? SDL_BlitSurface(own, &from, made.surface, nullptr)
+                                                                         : SDL_BlitScaled(own, &from, made.surface, nullptr);
+            if (failed != 0) {
                 SDL_FreeSurface(made.surface);
                 made.surface = nullptr;
             }
@@ -442,7 +453,26 @@ const SDL_Surface* SdlRenderTarget::TexelsFor(const SpriteHandle& sprite, std::s
         it = scaledTexels.emplace(key, made).first;
     }
     it->second.lastUsed = frame;
-    return it->second.surface ? it->second.surface : own;
+    return it->second.surface ? &it->second : nullptr;
+}
+
+bool SdlRenderTarget::DrawModulated(const SpriteHandle& sprite, const Upright& placed) {
+    const Color32 tint = placed.tint;
+    if (IsWhite(tint) && tint.a == 255) return false;
+    if (SDL_GetRenderTarget(renderer) != nullptr || !FramePixels() || !ByteChannels(FramePixels()->format)) return false;
+    const ScaledTexels* copy = CopyOf(sprite, placed.source, {placed.to.width, placed.to.height});
+    // Opaque texels tinted and opaque are a plain copy of a tinted texture; opaque texels only
+    // see-through are SDL's blitter for one alpha, which rounds otherwise: both are left to SDL.
+    if (!copy || (copy->opaque && (tint.a == 255 || IsWhite(tint)))) return false;
+    // What the renderer has queued lies under the copy: it is drawn first.
+    SDL_RenderFlush(renderer);
+    SDL_Surface* frame = FramePixels();
+    PixelRect area{0, 0, frame->w, frame->h};
+    if (clip) area = area.Intersect(*clip);
+    if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+    bool drawn = FillUpright(frame, area, copy->surface, {placed.to.x, placed.to.y}, tint);
+    if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+    return drawn;
 }
 
 void SdlRenderTarget::DrawTriangles(const SpriteHandle& sprite, std::span<const Vertex> vertices,

@@ -81,10 +81,12 @@ private:
         long long lastUsed = 0;
     };
 
-    // A sprite's texels at about the size a turned quad shows them (see TexelsFor).
+    // A sprite's texels (a part of them, perhaps) at a size, readable, in the frame's order of
+    // colours with alpha: what a turned quad or a modulated copy reads.
     struct ScaledTexels {
         std::weak_ptr<const Sprite> sprite;
         SDL_Surface* surface = nullptr;
+        bool opaque = false;
         std::size_t bytes = 0;
         long long lastUsed = 0;
     };
@@ -109,6 +111,11 @@ private:
     // The texels a turned quad samples: the sprite's own, or a copy made smaller when the quad
     // shows it much smaller, so that neighbouring pixels read neighbouring texels.
     const SDL_Surface* TexelsFor(const SpriteHandle& sprite, std::span<const Vertex, 4> corners);
+    // The copy of a sprite's `source` texels at `size` (null when it could not be made).
+    const ScaledTexels* CopyOf(const SpriteHandle& sprite, const PixelRect& source, glm::ivec2 size);
+    // An upright copy whose colour or alpha SDL would modulate pixel by pixel, blended into the
+    // frame's pixels with the same sums; false when it is left to SDL.
+    bool DrawModulated(const SpriteHandle& sprite, const Upright& placed);
     // The size of the copy TexelsFor reads for a sprite of `size` texels; none: the sprite itself.
     static std::optional<glm::ivec2> ShrunkSize(glm::ivec2 size, std::span<const Vertex, 4> corners);
     // Splits triangles until none spans more than MAX_SOFTWARE_EDGE pixels (SDL's software

@@ -89,3 +89,97 @@ TEST(SoftwareFill, ASeeThroughColourBlendsAsSdlsBlendedFillDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite whose every texel differs, with see-through and transparent parts (or none).
+std::shared_ptr<engine::Sprite> Speckled(int w, int h, bool opaque) {
+    auto sprite = engine::Sprite::Blank(opaque ? "opaque" : "speckled", w, h);
+    std::mt19937 random(11);
+    SDL_Surface* s = sprite->Surface();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(random());
+            p[3] = opaque ? 255 : static_cast<std::uint8_t>((x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : random());
+        }
+    return sprite;
+}
+
+// An upright copy whose colour or alpha is modulated lands on the pixels SDL's renderer gave it,
+// with the same values: a texture of the size shown, copied with colour and alpha modulation.
+TEST(SoftwareFill, AModulatedUprightCopyBlendsAsSdlsCopyDoes) {
+    struct Case {
+        std::string what;
+        bool opaque;
+        Color32 tint;
+        PixelRect to;
+        PixelRect source;
+        std::optional<PixelRect> clip;
+    };
+    const PixelRect whole{0, 0, 24, 16};
+    const Case cases[] = {
+        {"see-through", false, {255, 255, 255, 120}, {10, 8, 24, 16}, whole, std::nullopt},
+        {"a colour", false, {40, 200, 90, 255}, {10, 8, 24, 16}, whole, std::nullopt},
+        {"a colour, see-through", false, {250, 10, 90, 77}, {3, 5, 24, 16}, whole, std::nullopt},
+        {"an opaque sprite in a see-through colour (a panel's shade)", true, {0, 0, 0, 120}, {10, 8, 24, 16}, whole, std::nullopt},
+        {"enlarged", false, {200, 200, 255, 200}, {0, 0, 60, 37}, whole, std::nullopt},
+        {"shrunk", false, {90, 255, 255, 255}, {20, 20, 13, 9}, whole, std::nullopt},
+        {"a part (a slice of a panel)", false, {30, 30, 30, 140}, {40, 30, 30, 8}, PixelRect{4, 4, 16, 8}, std::nullopt},
+        {"clipped and partly off the frame", false, {255, 128, 0, 100}, {80, 50, 40, 30}, whole, PixelRect{85, 40, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sprite = Speckled(whole.width, whole.height, c.opaque);
+        engine::SurfaceRenderTarget target(WIDTH, HEIGHT);
+        Noise(target.Surface());
+        SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, target.Surface()->format->format);
+        ASSERT_NE(expected, nullptr);
+        Noise(expected);
+
+        target.SetClip(c.clip);
+        const float u0 = static_cast<float>(c.source.x) / whole.width, u1 = static_cast<float>(c.source.Right()) / whole.width;
+        const float v0 = static_cast<float>(c.source.y) / whole.height, v1 = static_cast<float>(c.source.Bottom()) / whole.height;
+        const float x0 = static_cast<float>(c.to.x), x1 = static_cast<float>(c.to.Right() - 1);
+        const float y0 = static_cast<float>(c.to.y), y1 = static_cast<float>(c.to.Bottom() - 1);
+        const std::array<engine::Vertex, 4> corners{{{{x0, y1}, c.tint, {u0, v1}},
+                                                     {{x0, y0}, c.tint, {u0, v0}},
+                                                     {{x1, y0}, c.tint, {u1, v0}},
+                                                     {{x1, y1}, c.tint, {u1, v1}}}};
+        target.DrawQuad(sprite, corners);
+        target.SetClip(std::nullopt);
+        target.EndFrame();
+
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+        ASSERT_NE(sdl, nullptr);
+        SDL_Texture* texture = SDL_CreateTexture(sdl, expected->format->format, SDL_TEXTUREACCESS_STREAMING, c.to.width, c.to.height);
+        SDL_Surface* texels = nullptr;
+        ASSERT_EQ(SDL_LockTextureToSurface(texture, nullptr, &texels), 0);
+        SDL_SetSurfaceBlendMode(sprite->Surface(), SDL_BLENDMODE_NONE);
+        SDL_Rect from{c.source.x, c.source.y, c.source.width, c.source.height};
+        if (c.to.width == c.source.width && c.to.height == c.source.height) SDL_BlitSurface(sprite->Surface(), &from, texels, nullptr);
+        else SDL_BlitScaled(sprite->Surface(), &from, texels, nullptr);
+        SDL_UnlockTexture(texture);
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.tint.a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (c.clip) {
+            SDL_Rect clip{c.clip->x, c.clip->y, c.clip->width, c.clip->height};
+            SDL_RenderSetClipRect(sdl, &clip);
+        }
+        SDL_Rect to{c.to.x, c.to.y, c.to.width, c.to.height};
+        SDL_RenderCopy(sdl, texture, nullptr, &to);
+        SDL_RenderFlush(sdl);
+
+        int different = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            different += std::memcmp(static_cast<const std::uint8_t*>(target.Surface()->pixels) + y * target.Surface()->pitch,
+                                     static_cast<const std::uint8_t*>(expected->pixels) + y * expected->pitch, 4 * WIDTH) != 0;
+        EXPECT_EQ(different, 0) << "rows that differ from SDL's modulated copy";
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(expected);
+    }
+}
+
+}  // namespace
