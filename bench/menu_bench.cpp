@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/CanvasRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SurfaceRenderTarget.h"
 #include "engine/runtime/UiSystems.h"
 #include "engine/ui/Button.h"
@@ -22,7 +23,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +175,79 @@ void BM_MenuFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(stat
 BENCHMARK(BM_MenuFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
 void BM_MenuWholeFrameWithTheTileWave1080p(benchmark::State& state) { WaveFrames(state, true); }
 BENCHMARK(BM_MenuWholeFrameWithTheTileWave1080p)->Unit(benchmark::kMillisecond);
+
+// A target that draws nothing but tells, as the window does, what opaque quads hide and that it
+// keeps its pixels: frames through it cost what the engine itself spends on a frame (the step,
+// the recording, the comparison with the last frame, the occlusion, the replay of the damaged
+// part), without the pixels' own cost, which the rasteriser's benchmarks measure.
+class EngineShareTarget final : public engine::RenderTarget {
+public:
+    glm::ivec2 PixelSize() const override { return pixels.PixelSize(); }
+    void BeginFrame(const engine::Color&) override {}
+    void SetClip(const std::optional<engine::PixelRect>&) override {}
+    void DrawTriangles(const engine::SpriteHandle&, std::span<const engine::Vertex>, std::span<const int>) override {}
+    void DrawQuad(const engine::SpriteHandle&, std::span<const engine::Vertex, 4>) override {}
+    std::optional<engine::PixelRect> OpaqueArea(const engine::SpriteHandle& sprite,
+                                                std::span<const engine::Vertex, 4> corners) override {
+        return pixels.OpaqueArea(sprite, corners);
+    }
+    bool KeepsFrame() const override { return true; }
+    void EndFrame() override {}
+
+private:
+    engine::SurfaceRenderTarget pixels{1920, 1080};
+};
+
+// Overwrites more memory than the processor's caches hold, as the 16 ms between two frames of a
+// program do on a busy machine: what a frame touches comes from memory again.
+void EvictCaches() {
+    static std::vector<char> other(64 << 20);
+    for (std::size_t i = 0; i < other.size(); i += 64) ++other[i];
+    benchmark::DoNotOptimize(other.data());
+}
+
+// The engine's own share of the frames of the bare menu, 60 a second of game time as a window
+// makes them: `wave` times only frames in which tiles turn, otherwise only those between two
+// stages, in which the coin in the top bar spins alone. `cold` evicts the caches before each
+// frame, which is what a window's frames meet.
+void EngineShareFrames(benchmark::State& state, bool wave, bool cold) {
+    MenuWithTheWave menu;
+    if (menu.nodes.empty() || !menu.StepToATurn()) {
+        state.SkipWithError("the tile wave did not turn");
+        return;
+    }
+    EngineShareTarget target;
+    engine::CanvasRenderer renderer;
+    renderer.Render(menu.engine.Scenes(), target);
+    long long drawn = 0, frames = 0;
+    for (auto _ : state) {
+        if (menu.Turning() != wave) {
+            state.PauseTiming();
+            for (int i = 0; i < 600 && menu.Turning() != wave; ++i) {
+                menu.engine.Step(1.0 / 60);
+                renderer.Render(menu.engine.Scenes(), target);
+            }
+            state.ResumeTiming();
+        }
+        if (cold) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
+        menu.engine.Step(1.0 / 60);
+        drawn += renderer.Render(menu.engine.Scenes(), target) ? 1 : 0;
+        ++frames;
+    }
+    state.counters["drawn_share"] = frames ? static_cast<double>(drawn) / static_cast<double>(frames) : 0.0;
+}
+void BM_MenuEngineShareWhileTheWaveTurns(benchmark::State& state) { EngineShareFrames(state, true, false); }
+BENCHMARK(BM_MenuEngineShareWhileTheWaveTurns)->Unit(benchmark::kMicrosecond);
+void BM_MenuEngineShareWhileTheCoinSpins(benchmark::State& state) { EngineShareFrames(state, false, false); }
+BENCHMARK(BM_MenuEngineShareWhileTheCoinSpins)->Unit(benchmark::kMicrosecond);
+void BM_MenuEngineShareColdWhileTheWaveTurns(benchmark::State& state) { EngineShareFrames(state, true, true); }
+BENCHMARK(BM_MenuEngineShareColdWhileTheWaveTurns)->Unit(benchmark::kMicrosecond);
+void BM_MenuEngineShareColdWhileTheCoinSpins(benchmark::State& state) { EngineShareFrames(state, false, true); }
+BENCHMARK(BM_MenuEngineShareColdWhileTheCoinSpins)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -86,14 +86,18 @@ void Component::RunStart() {
     Dispatch("OnStart", [this] { OnStart(); });
 }
 
-void Component::RunUpdate() {
-    if (!live || !started) return;
+bool Component::RunUpdate() {
+    if (!updates) return false;
+    if (!live || !started) return true;
     Dispatch("OnUpdate", [this] { OnUpdate(); });
+    return updates;
 }
 
-void Component::RunFixedUpdate() {
-    if (!live || !started) return;
+bool Component::RunFixedUpdate() {
+    if (!fixedUpdates) return false;
+    if (!live || !started) return true;
     Dispatch("OnFixedUpdate", [this] { OnFixedUpdate(); });
+    return fixedUpdates;
 }
 
 }  // namespace engine

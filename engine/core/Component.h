@@ -57,8 +57,10 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnFixedUpdate() {}
+    // These two do nothing, and a component that keeps one is left out of those calls from the
+    // first one on (most components only draw or hold data); an override need not call them.
+    virtual void OnUpdate() { updates = false; }
+    virtual void OnFixedUpdate() { fixedUpdates = false; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
 
@@ -71,8 +73,9 @@ private:
     void RunDisabled();
     void RunDestroyed();
     void RunStart();
-    void RunUpdate();
-    void RunFixedUpdate();
+    // These two return whether the component may still do something in such calls.
+    bool RunUpdate();
+    bool RunFixedUpdate();
     // One bit per marked base class, given out on first use.
     template <typename T>
     static std::uint32_t KindBit() {
@@ -87,6 +90,9 @@ private:
     bool live = false;
     bool started = false;
     bool destroyedCalled = false;
+    // False once the base's OnUpdate or OnFixedUpdate ran: the component has none of its own.
+    bool updates = true;
+    bool fixedUpdates = true;
     std::uint32_t kinds = 0;
     std::vector<Subscription> routines;
     std::vector<Subscription> invokes;

@@ -78,9 +78,11 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator >= fixedDeltaTime && steps < options.maxFixedStepsPerFrame) {
         fixedAccumulator -= fixedDeltaTime;
         ++steps;
-        const auto& live = CollectLiveComponents();
-        for (const auto& c : live)
-            if (c) c->RunFixedUpdate();
+        CollectLiveComponents();
+        bool thin = false;
+        for (const auto& c : fixedUpdating)
+            if (Component* component = c.Get(); component && !component->RunFixedUpdate()) thin = true;
+        if (thin) std::erase_if(fixedUpdating, [](const Ptr<Component>& c) { return c && !c->fixedUpdates; });
         scheduler.RunFixedStep();
         ++fixedStepCount;
     }
@@ -106,16 +108,29 @@ const std::vector<Ptr<Component>>& Engine::CollectLiveComponents() {
     if (Scene* active = scenes.ActiveScene()) collect(*active);
     collect(scenes.PersistentScene());
     liveVersion = GameObject::HierarchyVersion();
+    starting.clear();
+    updating.clear();
+    fixedUpdating.clear();
+    for (const auto& c : liveComponents) {
+        if (!c->started) starting.push_back(c);
+        if (c->updates) updating.push_back(c);
+        if (c->fixedUpdates) fixedUpdating.push_back(c);
+    }
     return liveComponents;
 }
 
 void Engine::UpdateComponents() {
     // Components made during this pass wait for the next frame; destroyed ones read as null.
-    const auto& live = CollectLiveComponents();
-    for (const auto& c : live)
+    // Started ones and those that keep the base's update are left out: for them the calls did
+    // nothing.
+    CollectLiveComponents();
+    for (const auto& c : starting)
         if (c) c->RunStart();
-    for (const auto& c : live)
-        if (c) c->RunUpdate();
+    std::erase_if(starting, [](const Ptr<Component>& c) { return c && c->started; });
+    bool thin = false;
+    for (const auto& c : updating)
+        if (Component* component = c.Get(); component && !component->RunUpdate()) thin = true;
+    if (thin) std::erase_if(updating, [](const Ptr<Component>& c) { return c && !c->updates; });
 }
 
 void Engine::QueueDestroy(GameObject* object, double delaySeconds) {

@@ -101,6 +101,12 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroys;
     std::vector<Ptr<Component>> liveComponents;
+    // Of the live components, in the same order: those not started yet, and those that may still
+    // do something in an update or a fixed step (not known to keep the base's). Made with
+    // liveComponents and thinned as components start or show they keep the base's.
+    std::vector<Ptr<Component>> starting;
+    std::vector<Ptr<Component>> updating;
+    std::vector<Ptr<Component>> fixedUpdating;
     // The hierarchy version liveComponents was collected at; none before the first collection.
     std::optional<std::uint64_t> liveVersion;
     double fixedAccumulator = 0;

@@ -114,6 +114,10 @@ void CanvasRenderer::Compare(RenderTarget& target) {
     matched = true;
     sameHead = head;
     sameTail = tail;
+    // Between the two, with as many items as before, an item may still be drawn as it was.
+    unchanged.clear();
+    if (na == nb)
+        for (std::size_t k = head; k < nb - tail; ++k) unchanged.push_back(current.SameItem(k, previous, k, &target) ? 1 : 0);
     // An unchanged item after the middle covered the same pixels in the last frame: a change
     // wholly under its opaque part shows nowhere (a menu animating under a panel).
     FindOccluders(target);
@@ -125,7 +129,7 @@ void CanvasRenderer::Compare(RenderTarget& target) {
     };
     if (na == nb) {
         for (std::size_t k = head; k < na - tail; ++k)
-            if (!current.SameItem(k, previous, k, &target)) {
+            if (!unchanged[k - head]) {
                 add(before[k].bounds);
                 add(after[k].bounds);
             }
@@ -171,6 +175,7 @@ void CanvasRenderer::FindOccluders(RenderTarget& target) {
         std::optional<std::size_t> before;
         if (matched && i < sameHead) before = i;
         else if (matched && i >= nb - sameTail) before = i + na - nb;
+        else if (matched && na == nb && unchanged[i - sameHead]) before = i;
         if (before) {
             auto at = std::lower_bound(lastOpaque.begin(), lastOpaque.end(), *before,
                                        [](const Occluder& o, std::size_t item) { return o.item < item; });

@@ -62,6 +62,9 @@ private:
     bool matched = false;
     std::size_t sameHead = 0;
     std::size_t sameTail = 0;
+    // With as many items as in the last frame: whether each item from sameHead up to the last
+    // sameTail is drawn as it was (1) or changed (0).
+    std::vector<unsigned char> unchanged;
     std::vector<PixelRect> pieces;
     std::vector<PixelRect> cut;
     bool valid = false;

@@ -12,12 +12,18 @@ void DrawContext::Quad(const SpriteHandle& sprite, glm::vec2 min, glm::vec2 max,
     Quad(sprite, min, max, {color, color, color, color}, uvMin, uvMax);
 }
 
+bool DrawContext::QuadCorners(glm::vec2 min, glm::vec2 max, const std::array<Color, 4>& colors, glm::vec2 uvMin,
+                              glm::vec2 uvMax, std::array<Vertex, 4>& out) const {
+    if (max.x <= min.x || max.y <= min.y) return false;
+    out = {MakeVertex(min, colors[0], uvMin), MakeVertex({min.x, max.y}, colors[1], {uvMin.x, uvMax.y}),
+           MakeVertex(max, colors[2], uvMax), MakeVertex({max.x, min.y}, colors[3], {uvMax.x, uvMin.y})};
+    return true;
+}
+
 void DrawContext::Quad(const SpriteHandle& sprite, glm::vec2 min, glm::vec2 max, const std::array<Color, 4>& colors,
                        glm::vec2 uvMin, glm::vec2 uvMax) const {
-    if (max.x <= min.x || max.y <= min.y) return;
-    const Vertex v[4] = {MakeVertex(min, colors[0], uvMin), MakeVertex({min.x, max.y}, colors[1], {uvMin.x, uvMax.y}),
-                         MakeVertex(max, colors[2], uvMax), MakeVertex({max.x, min.y}, colors[3], {uvMax.x, uvMin.y})};
-    target.DrawQuad(sprite, v);
+    std::array<Vertex, 4> v;
+    if (QuadCorners(min, max, colors, uvMin, uvMax, v)) target.DrawQuad(sprite, v);
 }
 
 void DrawContext::Fan(const SpriteHandle& sprite, const std::vector<glm::vec2>& points,

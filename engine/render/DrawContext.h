@@ -31,6 +31,12 @@ public:
     // A rectangle with a colour per corner: lower-left, upper-left, upper-right, lower-right.
     void Quad(const SpriteHandle& sprite, glm::vec2 min, glm::vec2 max, const std::array<Color, 4>& colors,
               glm::vec2 uvMin, glm::vec2 uvMax) const;
+    // The corners the second Quad draws, into `out`; false when the rectangle is empty and it
+    // draws nothing.
+    bool QuadCorners(glm::vec2 min, glm::vec2 max, const std::array<Color, 4>& colors, glm::vec2 uvMin,
+                     glm::vec2 uvMax, std::array<Vertex, 4>& out) const;
+    // From the graphic's space to pixels.
+    const glm::mat3& LocalToPixels() const { return localToPixels; }
     // A fan of triangles around `points[0]` (for radial fills).
     void Fan(const SpriteHandle& sprite, const std::vector<glm::vec2>& points, const std::vector<glm::vec2>& uvs,
              const Color& color) const;

@@ -9,7 +9,8 @@ class SceneManager;
 
 // Runs the layout of every active object once per frame (the layout phase): for the width, then
 // the height, layout groups measure bottom up, then size fitters and groups arrange top down.
-// Separate from drawing, which only reads the result. Main thread only.
+// The objects that carry them are found again only after the hierarchy changed. Separate from
+// drawing, which only reads the result. Main thread only.
 class LayoutSystem final : public EngineSystem {
 public:
     void OnLayout() override;

@@ -139,7 +139,39 @@ void Text::Draw(const DrawContext& context, const Rect& rect) const {
         }
         drawGlyphsScale = ppu;
         drawGlyphsLayout = &layout;
+        drawn.valid = false;
     }
+    if (!SameDraw(context, rect, base, ppu)) PlaceQuads(context, rect, base, ppu, layout);
+    RenderTarget& target = context.Target();
+    for (std::size_t i = 0; i < drawn.corners.size(); ++i) target.DrawQuad(drawn.sprites[i], drawn.corners[i]);
+}
+
+bool Text::SameDraw(const DrawContext& context, const Rect& rect, const Color& base, float ppu) const {
+    return drawn.valid && drawn.localToPixels == context.LocalToPixels() && drawn.alpha == context.Alpha() &&
+           drawn.ppu == ppu &&
+           drawn.rect == rect && drawn.base == base && drawn.alignment == alignment &&
+           drawn.enableGradient == enableGradient && (!enableGradient || drawn.gradient == gradient);
+}
+
+void Text::PlaceQuads(const DrawContext& context, const Rect& rect, const Color& base, float ppu,
+                      const TextLayout& layout) const {
+    drawn.valid = true;
+    drawn.ppu = ppu;
+    drawn.localToPixels = context.LocalToPixels();
+    drawn.alpha = context.Alpha();
+    drawn.rect = rect;
+    drawn.base = base;
+    drawn.alignment = alignment;
+    drawn.enableGradient = enableGradient;
+    drawn.gradient = gradient;
+    drawn.sprites.clear();
+    drawn.corners.clear();
+    auto add = [&](const SpriteHandle& sprite, glm::vec2 min, glm::vec2 max, const std::array<Color, 4>& colors) {
+        std::array<Vertex, 4> corners;
+        if (!context.QuadCorners(min, max, colors, {0, 0}, {1, 1}, corners)) return;
+        drawn.sprites.push_back(sprite);
+        drawn.corners.push_back(corners);
+    };
     glm::vec2 block = BlockOffset(rect);
     for (const TextLine& line : layout.lines) {
         float left = rect.min.x + LineOffset(line, rect);
@@ -149,7 +181,8 @@ void Text::Draw(const DrawContext& context, const Rect& rect) const {
             float top = rect.max.y - block.y - g.y;
             if (g.sprite) {
                 glm::vec2 min{left + g.x, top - g.height};
-                context.Quad(g.sprite, min, {min.x + g.width, top}, Color::White().WithAlpha(base.a));
+                Color white = Color::White().WithAlpha(base.a);
+                add(g.sprite, min, {min.x + g.width, top}, {white, white, white, white});
                 continue;
             }
             const Glyph* glyph = drawGlyphs[k];
@@ -167,10 +200,9 @@ void Text::Draw(const DrawContext& context, const Rect& rect) const {
             if (glyph->coloured) c = Color::White().WithAlpha(base.a);
             if (enableGradient && !glyph->coloured) {
                 // Lower-left, upper-left, upper-right, lower-right.
-                context.Quad(glyph->sprite, min, max,
-                             {c * gradient[2], c * gradient[0], c * gradient[1], c * gradient[3]}, {0, 0}, {1, 1});
+                add(glyph->sprite, min, max, {c * gradient[2], c * gradient[0], c * gradient[1], c * gradient[3]});
             } else {
-                context.Quad(glyph->sprite, min, max, c);
+                add(glyph->sprite, min, max, {c, c, c, c});
             }
         }
     }

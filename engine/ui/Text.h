@@ -6,6 +6,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <array>
+#include <vector>
 #include <string>
 
 namespace engine {
@@ -74,6 +75,27 @@ private:
     mutable std::vector<const Glyph*> drawGlyphs;
     mutable float drawGlyphsScale = 0.0f;
     mutable const TextLayout* drawGlyphsLayout = nullptr;
+    // The quads of the last draw, in pixels, and what they were made from: a text drawn again
+    // the same (most texts, most frames) gives them again without placing every glyph anew.
+    struct DrawnQuads {
+        bool valid = false;
+        glm::mat3 localToPixels{1.0f};
+        float alpha = 0.0f;
+        float ppu = 0.0f;
+        Rect rect;
+        Color base;
+        TextAlignment alignment = TextAlignment::TopLeft;
+        bool enableGradient = false;
+        std::array<Color, 4> gradient;
+        std::vector<SpriteHandle> sprites;
+        std::vector<std::array<Vertex, 4>> corners;
+    };
+    mutable DrawnQuads drawn;
+    // Whether `drawn` holds what a draw with this context and rectangle gives.
+    bool SameDraw(const DrawContext& context, const Rect& rect, const Color& base, float ppu) const;
+    // Places every glyph into `drawn` (the text's look as now).
+    void PlaceQuads(const DrawContext& context, const Rect& rect, const Color& base, float ppu,
+                    const TextLayout& layout) const;
     std::uint64_t version = 0;
     mutable std::uint64_t cacheVersion = ~0ull;
     mutable std::uint64_t unwrappedVersion = ~0ull;

@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,6 +127,63 @@ TEST_F(Layout, AFitterSizesAColumnToItsTextsAndTheCanvasFollowsTheScreen) {
     engine::Screen::SetSize(1280, 1024);  // taller than 16:9: the canvas gets the extra height
     EXPECT_EQ(canvas->Transform().GetRect().Width(), 1920.0f);
     EXPECT_NEAR(canvas->Transform().GetRect().Height(), 1536.0f, 0.01);
+}
+
+// A group that notes each pass it is given, to show which groups the layout reaches and in what
+// order.
+class NotingGroup : public engine::LayoutGroup {
+public:
+    explicit NotingGroup(std::vector<std::string>* passes) : passes(passes) {}
+    void Measure(int axis) override { passes->push_back("measure " + GetGameObject().Name() + " " + std::to_string(axis)); }
+    void Arrange(int axis) override { passes->push_back("arrange " + GetGameObject().Name() + " " + std::to_string(axis)); }
+
+private:
+    std::vector<std::string>* passes;
+};
+
+// The layout finds the objects that lay out once and keeps them while nothing is added, removed,
+// shown or hidden: each kind of change must still be seen on the next frame, the order stay
+// children-first to measure and parents-first to arrange, and nothing hidden or gone be reached.
+TEST_F(Layout, GroupsAreLaidOutInOrderAndChangesToWhichOnesAreSeenOnTheNextFrame) {
+    std::vector<std::string> passes;
+    box->AddComponent<NotingGroup>(&passes);
+    GameObject* inner = GameObject::Create("Inner", box);
+    inner->AddComponent<NotingGroup>(&passes);
+    GameObject* plain = GameObject::Create("Plain", box);
+    GameObject* other = GameObject::Create("Other", canvas);
+    other->AddComponent<NotingGroup>(&passes);
+    auto frame = [&] {
+        passes.clear();
+        Runner().Step();
+        return passes;
+    };
+    // One root: the whole canvas is measured, then arranged, for each axis.
+    const std::vector<std::string> all{"measure Inner 0", "measure Box 0",   "measure Other 0", "arrange Box 0",
+                                       "arrange Inner 0", "arrange Other 0", "measure Inner 1", "measure Box 1",
+                                       "measure Other 1", "arrange Box 1",   "arrange Inner 1", "arrange Other 1"};
+    EXPECT_EQ(frame(), all);
+    EXPECT_EQ(frame(), all) << "an unchanged frame";
+
+    plain->AddComponent<NotingGroup>(&passes);
+    std::vector<std::string> added = frame();
+    EXPECT_EQ(std::count(added.begin(), added.end(), "arrange Plain 0"), 1) << "a group added to a plain object";
+    EXPECT_LT(std::find(added.begin(), added.end(), "measure Plain 0"), std::find(added.begin(), added.end(), "measure Box 0"));
+
+    box->SetActive(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"measure Other 0", "arrange Other 0", "measure Other 1", "arrange Other 1"}))
+        << "a hidden subtree";
+    box->SetActive(true);
+    GameObject::DestroyImmediate(plain);
+    EXPECT_EQ(frame(), all) << "shown again, the destroyed one gone";
+
+    inner->GetComponent<NotingGroup>()->SetEnabled(false);
+    std::vector<std::string> disabled = frame();
+    EXPECT_EQ(std::count(disabled.begin(), disabled.end(), "measure Inner 0"), 0) << "a disabled group";
+
+    GameObject* later = GameObject::Create("Later", GameObject::Create("Holder", canvas));
+    later->AddComponent<NotingGroup>(&passes);
+    std::vector<std::string> created = frame();
+    EXPECT_EQ(created.back(), "arrange Later 1") << "an object created with its group, last in the hierarchy";
 }
 
 }  // namespace

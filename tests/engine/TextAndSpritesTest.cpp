@@ -7,6 +7,8 @@
 #include "engine/text/RichText.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/SurfaceRenderTarget.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Text.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Unicode.h"
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <optional>
 
 namespace {
@@ -373,6 +377,90 @@ TEST(FontsTest, AGlyphsSizeBeforeItIsRenderedIsTheRenderedPictures) {
                 EXPECT_EQ(glyph->height, height - 2 * engine::Glyph::PADDING);
                 EXPECT_FALSE(glyph->sprite->Opaque()) << "coverage in the alpha, a clear border around";
             }
+}
+
+// A text keeps the quads of its last draw and gives them again while nothing it is drawn from
+// changed: after unchanged draws, each kind of change must draw what a new text with the same
+// look draws.
+class TextRedraw : public testsupport::EngineFixture {
+protected:
+    TextRedraw() { canvas = engine::Widgets::MakeCanvas("Canvas"); }
+
+    struct Draw {
+        glm::mat3 localToPixels{1.0f};
+        float alpha = 1.0f;
+        engine::Rect rect{{-200.0f, -40.0f}, {200.0f, 40.0f}};
+    };
+
+    static void Record(const engine::Text& text, const Draw& draw, engine::DrawList& into) {
+        into.Reset({1920, 1080});
+        engine::DrawContext context(into, draw.localToPixels, draw.alpha, 1.0f);
+        into.BeginItem(std::nullopt);
+        text.Draw(context, draw.rect);
+        into.EndItem();
+    }
+
+    engine::Text* MakeText(const std::string& name) {
+        engine::Text* text = engine::Widgets::MakeText(canvas, name, "Redrawn text", 32, {400, 80});
+        text->Transform().anchoredPosition = {0, 0};
+        return text;
+    }
+
+    engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(TextRedraw, EachChangeAfterUnchangedDrawsDrawsWhatANewTextDraws) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Text&, Draw&)> change;
+        std::function<void(engine::Text&)> setup;
+    };
+    auto withGradient = [](engine::Text& t) {
+        t.enableGradient = true;
+        t.gradient[0] = engine::Color::Bytes(255, 200, 0);
+    };
+    const Case cases[] = {
+        {"colour", [](engine::Text& t, Draw&) { t.color = engine::Color::Bytes(200, 40, 40); }},
+        {"state tint", [](engine::Text& t, Draw&) { t.stateTint = engine::Color(0.5f, 0.5f, 0.5f, 1.0f); }},
+        {"words", [](engine::Text& t, Draw&) { t.SetText("Other words"); }},
+        {"alignment", [](engine::Text& t, Draw&) { t.alignment = engine::TextAlignment::TopRight; }},
+        {"font size", [](engine::Text& t, Draw&) { t.fontSize = 20; }},
+        {"gradient on", [&](engine::Text& t, Draw&) { withGradient(t); }},
+        {"gradient off", [](engine::Text& t, Draw&) { t.enableGradient = false; }, withGradient},
+        {"gradient colour", [](engine::Text& t, Draw&) { t.gradient[2] = engine::Color::Bytes(0, 0, 255); }, withGradient},
+        {"moved", [](engine::Text&, Draw& d) { d.localToPixels[2][0] += 3.5f; }},
+        {"scaled", [](engine::Text&, Draw& d) { d.localToPixels[0][0] = 1.5f; }},
+        {"faded", [](engine::Text&, Draw& d) { d.alpha = 0.5f; }},
+        {"narrower", [](engine::Text&, Draw& d) { d.rect.max.x = 60.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Text* text = MakeText("Drawn");
+        if (c.setup) c.setup(*text);
+        Draw draw;
+        engine::DrawList first, again;
+        Record(*text, draw, first);
+        Record(*text, draw, again);
+        ASSERT_FALSE(first.Items().empty());
+        EXPECT_TRUE(again.SameItem(0, first, 0)) << "drawn again unchanged";
+
+        c.change(*text, draw);
+        engine::DrawList changed;
+        Record(*text, draw, changed);
+        engine::Text* fresh = MakeText("Fresh");
+        Draw freshDraw;
+        if (c.setup) c.setup(*fresh);
+        c.change(*fresh, freshDraw);
+        engine::DrawList expected;
+        Record(*fresh, freshDraw, expected);
+        ASSERT_EQ(changed.Items().size(), expected.Items().size());
+        if (!expected.Items().empty()) {
+            EXPECT_TRUE(changed.SameItem(0, expected, 0));
+            EXPECT_FALSE(changed.SameItem(0, first, 0)) << "the change shows";
+        }
+        engine::GameObject::DestroyImmediate(&text->GetGameObject());
+        engine::GameObject::DestroyImmediate(&fresh->GetGameObject());
+    }
 }
 
 }  // namespace

@@ -137,4 +137,42 @@ TEST_F(UpdateOrder, ChangesMadeBetweenFramesShowInTheNextFrame) {
     EXPECT_EQ(Frame(), (Ticks{"c", "changer", "a"}));
 }
 
+// Starts, and steps at the fixed rate, without an update of its own.
+class Stepper : public engine::Component {
+public:
+    explicit Stepper(std::string name) : name(std::move(name)) {}
+    std::string name;
+    int fixedSteps = 0;
+
+protected:
+    void OnStart() override { seen->push_back(name + ":start"); }
+    void OnFixedUpdate() override { ++fixedSteps; }
+};
+
+// Components without an update or a fixed step of their own are left out of those calls: the
+// others must still be called every frame and every fixed step, in hierarchy order, and each
+// still start once, also one added later beside them.
+TEST_F(UpdateOrder, ComponentsWithoutAnUpdateOfTheirOwnStillStartAndTheOthersStillTickInOrder) {
+    auto* quiet = objects[0]->AddComponent<Stepper>("quiet");
+    auto* plain = objects[1]->AddComponent<Stepper>("plain");
+    EXPECT_EQ(Frame(), (Ticks{"quiet:start", "plain:start", "changer", "a", "b", "c"}));
+    long long before = Engine().fixedStepCount;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Frame(), (Ticks{"changer", "a", "b", "c"})) << "frame " << i;
+    long long steps = Engine().fixedStepCount - before;
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(quiet->fixedSteps, steps);
+    EXPECT_EQ(plain->fixedSteps, steps);
+
+    objects[1]->AddComponent<Ticker>("late");
+    EXPECT_EQ(Frame(), (Ticks{"late:start", "changer", "a", "b", "late", "c"}));
+    plain->SetEnabled(false);
+    long long disabledAt = Engine().fixedStepCount;
+    int plainSteps = plain->fixedSteps;
+    EXPECT_EQ(Frame(), (Ticks{"changer", "a", "b", "late", "c"}));
+    plain->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Ticks{"changer", "a", "b", "late", "c"}));
+    EXPECT_GT(Engine().fixedStepCount, disabledAt);
+    EXPECT_GT(plain->fixedSteps, plainSteps) << "fixed steps again once enabled";
+}
+
 }  // namespace
